@@ -1,0 +1,107 @@
+// Small text routines shared by every subsystem: flags, counts, slices, searches, padding,
+// labelled values, replacing, hexadecimal and bit texts, lists, time stamps and day numbers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+
+namespace loom {
+
+// Texts are byte strings (Windows-1252); NUL is ordinary data. Positions count from 1 and 0
+// means "not found".
+
+// "Y" for true, "N" for false.
+std::string YesNoText(bool value);
+
+// Looks only at the first byte, upper-cased: "Y" sets value to true, "N" to false, and the
+// result is true. An empty text or any other first byte returns false and leaves value as it was.
+bool ParseYesNo(std::string_view text, bool& value);
+
+// Reads a count. An empty text is valid (value 0) only when emptyMeansZero is set; otherwise the
+// whole text must be a whole number by the one rule of common/numbers.h (leading blanks and a
+// sign allowed, nothing after the digits), and a negative number is valid only when
+// allowNegative is set. Returns false, leaving value as it was, when the text is not valid.
+bool ParseCount(std::string_view text, bool allowNegative, bool emptyMeansZero, int64_t& value);
+
+// Characters from..to inclusive. A from below 1 counts as 1 and a to beyond the end counts as
+// the end. Empty when the text is empty, when to < from, or when the text is shorter than from.
+std::string ColumnSlice(std::string_view text, int64_t from, int64_t to);
+
+// First position at or after start (below 1 counts as 1) where needle occurs, byte for byte.
+// 0 when the needle is empty, longer than the text, not found, or start lies beyond the text.
+size_t PosFrom(int64_t start, std::string_view needle, std::string_view text);
+
+// Position of the last occurrence of needle, occurrences may overlap (the last "aa" in "aaa" is
+// at 2). 0 when there is none or the needle is empty.
+size_t LastPos(std::string_view needle, std::string_view text);
+
+// Pads text to width with fill. A text already at least width long comes back unchanged. side
+// is upper-cased first: 'L' fills on the left, 'R' on the right, 'C' puts the smaller half,
+// (width - length) / 2, on the left; any other side returns the text unchanged.
+std::string Pad(std::string_view text, char side, char fill, int64_t width);
+
+// The layout used by LabelledValue: label width (default 40), fill character (default '.') and
+// indent (default 0). Stays in force until set again.
+void SetLabelLayout(int width, char fill, int indent);
+
+// Indent blanks, the label and one blank padded on the right with the fill character to
+// width - 1 characters, one blank, then the value (or emptyText when the value is empty).
+// A label of width - 1 characters or more is not cut.
+std::string LabelledValue(std::string_view label, std::string_view value, std::string_view emptyText);
+
+// Replaces every occurrence of find in text, scanning once from the left and resuming right after
+// each inserted replacement (non-overlapping). With mode 'M' and a replacement that does not
+// itself contain find, passes repeat until find no longer occurs; otherwise exactly one pass.
+// An empty find changes nothing.
+void ReplaceAll(std::string& text, std::string_view find, std::string_view replacement, char mode);
+
+// Two upper-case hexadecimal digits.
+std::string HexByte(unsigned char byte);
+
+// Every byte as HexByte, separated by one blank; with dollar each byte is preceded by "$".
+// "AB" gives "41 42" or "$41 $42".
+std::string HexBytes(std::string_view text, bool dollar);
+
+// Every byte as eight binary digits, high nibble first. Without compact the nibbles are joined by
+// "_" and bytes separated by a blank ("AB" gives "0100_0001 0100_0010"); with compact the digits
+// follow each other.
+std::string BitString(std::string_view text, bool compact);
+
+// Empty when count is 1, else "s".
+std::string PluralSuffix(int64_t count);
+
+// "yymmdd-hhnn" of a local date and time.
+std::string TimeStamp(const LocalDateTime& when);
+
+// The items joined by separator; lead puts a separator in front, trail one at the end. Without
+// keepDuplicates an item is left out when separator + item + separator already occurs in the
+// list built so far (with separators around it), compared byte for byte.
+std::string JoinList(const std::vector<std::string>& items, std::string_view separator, bool lead,
+                     bool trail, bool keepDuplicates);
+
+// The text without any of the bytes in chars; then optionally upper-cased (Windows-1252 table)
+// and optionally trimmed of blanks at both ends.
+std::string RemoveChars(std::string_view text, std::string_view chars, bool upperCase, bool trim);
+
+// Overwrites every byte with 0xF0, then with 0x0F, then empties the text. For codes and other
+// texts that must not linger in memory.
+void WipeString(std::string& text);
+
+// Days counted from 1 January 1988 (day 1). A year below 100 is an offset from 1900; offsets 66
+// to 87 (1966 to 1987) give 1; offsets below 66 mean 2000 to 2065. Months outside 1..12 are
+// clamped into that range.
+int64_t DayNumber(int year, int month, int day);
+
+// Blanks (byte 32 only) removed at both ends, at the start, or at the end.
+std::string_view TrimBlanks(std::string_view text);
+std::string_view TrimLeftBlanks(std::string_view text);
+std::string_view TrimRightBlanks(std::string_view text);
+
+// Blanks and control characters (every byte up to 32) removed at both ends.
+std::string_view TrimBlanksAndControls(std::string_view text);
+
+}  // namespace loom

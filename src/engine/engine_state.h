@@ -1,0 +1,83 @@
+// The state of the running task: one process-wide record that survives from task to task.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace loom {
+
+// Decoded input and output type words.
+enum class InputKind : char { Text = 'T', TextLF = 'L', TextCR = 'C', Delimited = 'D', Binary = 'B' };
+
+struct TEngineState {
+  // Status
+  bool EngineOpen = false;
+  bool StopRequested = false;
+  bool ErrorRaised = false;
+  uint8_t LastErrorCategory = 19;
+  uint8_t CurrentCommand = 0;
+  bool Nested = false;
+
+  // Files and names. The "Y"/"N" texts are what scripts see; the booleans sit beside them.
+  std::string IFNMask;
+  std::string WildcardSpec;
+  std::string Wildcarding = "N";
+  std::string ActualIFN;
+  std::string ActualOFN;
+  std::string OutputNameGiven;
+  int64_t InputFileSize = 0;
+  std::string InputFileBytes;
+  std::string RefusalReason;
+  std::string AppendingOutput = "N";
+  std::string ClipboardOutput = "N";
+  std::string TestMode = "N";
+  bool TestModeOn = false;
+
+  // Record and counters
+  std::string Data;
+  std::string PrevData;
+  std::string ReadLines;
+  int64_t BytesIn = 0;
+  int64_t BytesRead = 0;
+  int64_t BytesOut = 0;
+  std::string BytesOutCount = "0";
+  std::string EndOfData = "Y";
+  bool EndOfDataOn = true;
+
+  // Steps. CurrentScriptLine is the number of the script line the executor is running
+  // (0 when none); error reports name it.
+  std::string StepName = "None";
+  std::string Phase;
+  int CurrentScriptLine = 0;
+
+  // The option values of the task ($OptionX, $OptionY, $OptionZ).
+  std::string OptionX;
+  std::string OptionY;
+  std::string OptionZ;
+
+  // Reading and output settings
+  InputKind InputType = InputKind::Text;
+  char OutputType = 'T';
+  char DelimiterChar = '\0';
+  bool InputOpen = false;
+  bool OutputOpen = false;
+  bool LogOpen = false;
+  bool Rounding = true;
+  std::string Note;
+  char CsvQuoteChar = '"';
+  char CsvSeparator = ',';
+};
+
+extern TEngineState EngineState;
+
+// Puts TEngineInfo and EngineState back to their program-start values. Programs call it at
+// start; tests call it between cases.
+void ResetEngineRecords();
+
+// Sets the EndOfData flag and its "Y"/"N" text.
+void SetEndOfData(bool flag);
+
+// Sets the test-mode flag and its "Y"/"N" text.
+void SetTestMode(bool flag);
+
+}  // namespace loom
