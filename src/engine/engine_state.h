@@ -66,6 +66,9 @@ struct TEngineState {
   std::string Note;
   char CsvQuoteChar = '"';
   char CsvSeparator = ',';
+  std::string OutCSVRec;  // the CSV record being built ($OutCSVRec)
+
+  // Families that need more process-wide task state add a commented group of fields here.
 };
 
 extern TEngineState EngineState;
