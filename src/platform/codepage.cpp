@@ -8,14 +8,6 @@ namespace loom {
 
 namespace {
 
-// Unicode of the bytes 0x80..0x9F; the rest of the code page is identical to Latin-1.
-constexpr char16_t kHighControls[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
 struct CaseTables {
   std::array<unsigned char, 256> upper{};
   std::array<unsigned char, 256> lower{};
@@ -68,15 +60,10 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-char16_t DecodeByte(unsigned char b) {
-  if (b >= 0x80 && b <= 0x9F) return kHighControls[b - 0x80];
-  return b;
-}
-
 char EncodeChar(char32_t cp) {
   if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
   for (int i = 0; i < 32; ++i) {
-    if (kHighControls[i] == cp) return static_cast<char>(0x80 + i);
+    if (kWindows1252High[i] == cp) return static_cast<char>(0x80 + i);
   }
   return '?';
 }
@@ -102,7 +89,7 @@ std::string LowerCase1252(std::string_view text) {
 std::u16string DecodeWindows1252(std::string_view bytes) {
   std::u16string result;
   result.reserve(bytes.size());
-  for (char c : bytes) result += DecodeByte(Byte(c));
+  for (char c : bytes) result += DecodeWindows1252Byte(Byte(c));
   return result;
 }
 
@@ -125,7 +112,7 @@ std::string EncodeWindows1252(std::u16string_view text) {
 std::string Windows1252ToUtf8(std::string_view bytes) {
   std::string result;
   result.reserve(bytes.size());
-  for (char c : bytes) AppendUtf8(result, DecodeByte(Byte(c)));
+  for (char c : bytes) AppendUtf8(result, DecodeWindows1252Byte(Byte(c)));
   return result;
 }
 
@@ -142,17 +129,15 @@ std::string Utf8ToWindows1252(std::string_view utf8) {
       continue;
     }
     char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
-    bool valid = true;
-    for (int k = 1; k <= extra; ++k) {
-      if (i + k >= utf8.size() || (Byte(utf8[i + k]) & 0xC0) != 0x80) {
-        valid = false;
-        break;
-      }
+    int k = 1;
+    for (; k <= extra; ++k) {
+      if (i + k >= utf8.size() || (Byte(utf8[i + k]) & 0xC0) != 0x80) break;
       cp = (cp << 6) | (Byte(utf8[i + k]) & 0x3F);
     }
-    if (!valid) {
+    if (k <= extra) {
+      // A broken sequence counts as one character: its lead and the continuation bytes seen.
       result += '?';
-      ++i;
+      i += k;
       continue;
     }
     result += EncodeChar(cp);

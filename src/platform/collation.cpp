@@ -1,6 +1,8 @@
 // Locale-aware ordering of Windows-1252 texts through an ICU collator.
 #include "platform/collation.h"
 
+#include "platform/codepage.h"
+
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 
@@ -83,14 +85,6 @@ const icu::Collator& CollatorFor(bool ignoreCase) {
   return ignoreCase ? *c.ignoreCase : *c.caseSensitive;
 }
 
-// Unicode of the bytes 0x80..0x9F of Windows-1252 (undefined bytes keep their own number).
-constexpr char16_t kHighControls[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
 // Decodes into a small stack buffer, falling back to the heap for long texts, so that the
 // comparators on hot paths do not allocate.
 class Utf16Buffer {
@@ -102,8 +96,7 @@ class Utf16Buffer {
       out = heap_.data();
     }
     for (size_t i = 0; i < bytes.size(); ++i) {
-      unsigned char b = static_cast<unsigned char>(bytes[i]);
-      out[i] = b >= 0x80 && b <= 0x9F ? kHighControls[b - 0x80] : b;
+      out[i] = DecodeWindows1252Byte(static_cast<unsigned char>(bytes[i]));
     }
     data_ = out;
     length_ = static_cast<int32_t>(bytes.size());

@@ -1,0 +1,124 @@
+// The host: every service that needs the user or the desktop (messages, questions, input boxes,
+// the error report dialog, the clipboard, message pumping, links, programs, the clock) behind one
+// interface, with one process-wide current host.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+
+namespace loom {
+
+// What the error report dialog shows: its caption, the message, and the four values of its
+// framed group.
+struct ErrorReportView {
+  std::string caption;         // ProjectName + " - Error Report"
+  std::string message;         // the report text (may hold CR LF)
+  std::string category;        // "Error category" value: the category name
+  std::string description;     // "Description" value
+  std::string errorCode;       // "Error code" value, in decimal
+  std::string processingStep;  // "Processing step" value: the error location
+};
+
+class Host {
+ public:
+  Host();
+  virtual ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  // A message with an OK button, on top, titled caption. text is shown as given.
+  virtual void ShowPlainMessage(std::string_view caption, std::string_view text) = 0;
+  // OK/Cancel question: true for OK.
+  virtual bool AskOkCancel(std::string_view caption, std::string_view text) = 0;
+  // Yes/No question: true for Yes.
+  virtual bool AskYesNo(std::string_view caption, std::string_view text) = 0;
+  // Asks for one line of text; hideEcho hides what is typed (codes). Nothing when cancelled.
+  virtual std::optional<std::string> InputBox(std::string_view caption, std::string_view prompt,
+                                              std::string_view defaultText, bool hideEcho) = 0;
+  // Shows the error report dialog and returns when it is closed.
+  virtual void ShowErrorReportDialog(const ErrorReportView& report) = 0;
+
+  // The clipboard's plain text (Windows-1252 bytes), empty when it holds none.
+  virtual std::string GetClipboardText() = 0;
+  // Replaces the clipboard's content with text.
+  virtual void SetClipboardText(std::string_view text) = 0;
+
+  // Opens a link (web, mail, file) with the desktop's handler. False when that failed.
+  virtual bool OpenUrl(std::string_view url) = 0;
+  // Starts a program with an argument list (never through a shell) and does not wait for it.
+  // False when it could not be started.
+  virtual bool StartProgram(std::string_view path, const std::vector<std::string>& args) = 0;
+
+  // The local date and time, and the 32-bit millisecond tick count. Tests fix them.
+  virtual LocalDateTime Now();
+  virtual uint32_t TickCount();
+
+  // Called before every script line and every record: lets the host handle pending events.
+  // Costs a counter increment; only every kPumpCheckInterval calls does it look at the clock,
+  // and PumpEvents runs at most once every kPumpPeriodMs milliseconds.
+  void ProcessMessages() {
+    if (++pumpCounter_ < kPumpCheckInterval) return;
+    pumpCounter_ = 0;
+    CheckPumpClock();
+  }
+
+  static constexpr uint32_t kPumpCheckInterval = 256;
+  static constexpr uint32_t kPumpPeriodMs = 20;
+
+ protected:
+  // Handles pending events (repaints, timers, a Cancel button). Nothing by default.
+  virtual void PumpEvents() {}
+
+ private:
+  void CheckPumpClock();
+
+  uint32_t pumpCounter_ = 0;
+  uint32_t lastPumpTick_ = 0;
+};
+
+// The process-wide host. Before SetCurrentHost is called it is a ConsoleHost.
+Host& CurrentHost();
+// Makes host the current one (nullptr restores the built-in console host). The caller keeps
+// ownership and keeps the host alive while it is current.
+void SetCurrentHost(Host* host);
+
+// The current host's tick count.
+inline uint32_t GetTickCount() { return CurrentHost().TickCount(); }
+
+// The host of programs without a window: messages and reports to standard error (nothing when
+// silent), questions answered OK and Yes, input boxes on the terminal (cancelled when there is
+// none), the clipboard read from standard input and written to standard output.
+class ConsoleHost : public Host {
+ public:
+  ConsoleHost() = default;
+
+  void SetSilent(bool silent) { silent_ = silent; }
+  bool Silent() const { return silent_; }
+
+  void ShowPlainMessage(std::string_view caption, std::string_view text) override;
+  bool AskOkCancel(std::string_view caption, std::string_view text) override;
+  bool AskYesNo(std::string_view caption, std::string_view text) override;
+  std::optional<std::string> InputBox(std::string_view caption, std::string_view prompt,
+                                      std::string_view defaultText, bool hideEcho) override;
+  void ShowErrorReportDialog(const ErrorReportView& report) override;
+  // Reads standard input to its end, once; later calls return the same text.
+  std::string GetClipboardText() override;
+  // Writes text to standard output, as it is.
+  void SetClipboardText(std::string_view text) override;
+  bool OpenUrl(std::string_view url) override;
+  bool StartProgram(std::string_view path, const std::vector<std::string>& args) override;
+
+ private:
+  void WriteMessage(std::string_view text);
+
+  bool silent_ = false;
+  bool stdinRead_ = false;
+  std::string stdinText_;
+};
+
+}  // namespace loom

@@ -1,0 +1,70 @@
+// Tests of the host interface: the current host, message pumping and the test host.
+#include "platform/host.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/test_host.h"
+
+namespace loom {
+namespace {
+
+TEST(HostTest, CurrentHostDefaultsToConsoleAndCanBeReplaced) {
+  Host& builtIn = CurrentHost();
+  EXPECT_NE(dynamic_cast<ConsoleHost*>(&builtIn), nullptr);
+  {
+    ScopedTestHost host;
+    EXPECT_EQ(&CurrentHost(), &*host);
+    host->tick = 1234;
+    EXPECT_EQ(GetTickCount(), 1234u);
+  }
+  EXPECT_EQ(&CurrentHost(), &builtIn);
+}
+
+TEST(HostTest, ProcessMessagesPumpsOnlyEveryFewHundredCallsAndAfterThePeriod) {
+  TestHost host;
+  host.tick = 1000;
+  for (uint32_t i = 0; i < Host::kPumpCheckInterval * 4; ++i) host.ProcessMessages();
+  EXPECT_EQ(host.pumpCount, 1);  // the clock did not move after the first pump
+  host.tick += Host::kPumpPeriodMs - 1;
+  for (uint32_t i = 0; i < Host::kPumpCheckInterval; ++i) host.ProcessMessages();
+  EXPECT_EQ(host.pumpCount, 1);
+  host.tick += 1;
+  for (uint32_t i = 0; i < Host::kPumpCheckInterval - 1; ++i) host.ProcessMessages();
+  EXPECT_EQ(host.pumpCount, 1);  // the counter has not come round yet
+  host.ProcessMessages();
+  EXPECT_EQ(host.pumpCount, 2);
+}
+
+TEST(HostTest, TestHostRecordsAndAnswers) {
+  TestHost host;
+  host.ShowPlainMessage("Cap", "one");
+  host.QueueAnswer(false);
+  EXPECT_FALSE(host.AskOkCancel("Cap", "sure?"));
+  EXPECT_TRUE(host.AskYesNo("Cap", "again?"));  // empty queue answers yes
+  host.QueueInput("secret");
+  EXPECT_EQ(host.InputBox("Code", "Enter", "", true), "secret");
+  EXPECT_EQ(host.InputBox("Code", "Enter", "", true), std::nullopt);
+  ErrorReportView report;
+  report.message = "Error";
+  report.errorCode = "145";
+  host.ShowErrorReportDialog(report);
+  ASSERT_EQ(host.shown.size(), 6u);
+  EXPECT_EQ(host.shown[0].kind, TestHost::Kind::kPlainMessage);
+  EXPECT_EQ(host.shown[1].text, "sure?");
+  EXPECT_EQ(host.shown[5].report.errorCode, "145");
+  EXPECT_EQ(host.PlainMessages(), std::vector<std::string>{"one"});
+
+  host.SetClipboardText(std::string("a\0b", 3));
+  EXPECT_EQ(host.GetClipboardText(), std::string("a\0b", 3));
+  EXPECT_TRUE(host.StartProgram("/home/LoomScan", {"/D\"a;b\""}));
+  EXPECT_EQ(host.startedPrograms[0], (std::vector<std::string>{"/home/LoomScan", "/D\"a;b\""}));
+}
+
+TEST(HostTest, ConsoleHostStartsProgramsWithoutAShell) {
+  ConsoleHost host;
+  EXPECT_TRUE(host.StartProgram("/bin/true", {"a b", "$(x)"}));
+  EXPECT_FALSE(host.StartProgram("/nonexistent/program", {}));
+}
+
+}  // namespace
+}  // namespace loom
