@@ -68,6 +68,19 @@ struct TEngineState {
   char CsvSeparator = ',';
   std::string OutCSVRec;  // the CSV record being built ($OutCSVRec)
 
+  // The CSV builder of OutCSV (with OutCSVRec above). Kept for the whole program run;
+  // ResetCsvOnOpenEngine (engine/output_csv.h) resets the widths, the quote and the default
+  // separator when the engine opens. The quote may be empty and separators may be longer
+  // than one character, so these are texts. A width of 0 means no limit.
+  bool CsvFirstField = false;
+  bool CsvEnabled = false;
+  std::string CsvDefaultControl;  // empty until the first Init
+  std::string CsvFieldSeparator;
+  std::string CsvDefaultSeparator = ",";
+  int64_t CsvMaxWidth = 0;
+  int64_t CsvMinWidth = 0;
+  std::string CsvQuote = "\"";
+
   // Families that need more process-wide task state add a commented group of fields here.
 };
 
