@@ -2,12 +2,21 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace loom {
 
 // Decoded input and output type words.
 enum class InputKind : char { Text = 'T', TextLF = 'L', TextCR = 'C', Delimited = 'D', Binary = 'B' };
+
+// One saved reading position of the Bookmark command: the offset of the next unread input
+// byte, and the records current when it was saved.
+struct TBookmark {
+  int64_t Position = 0;
+  std::string Data;
+  std::string PrevData;
+};
 
 struct TEngineState {
   // Status
@@ -80,6 +89,10 @@ struct TEngineState {
   int64_t CsvMaxWidth = 0;
   int64_t CsvMinWidth = 0;
   std::string CsvQuote = "\"";
+
+  // Bookmarks of the task, keyed by the name upper-cased by the Windows-1252 table (names
+  // ignore letter case). Created by the first Bookmark Save; CloseEngine clears them.
+  std::map<std::string, TBookmark> Bookmarks;
 
   // Families that need more process-wide task state add a commented group of fields here.
 };
