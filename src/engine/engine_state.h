@@ -94,6 +94,11 @@ struct TEngineState {
   // ignore letter case). Created by the first Bookmark Save; CloseEngine clears them.
   std::map<std::string, TBookmark> Bookmarks;
 
+  // The case control of If, Begin and Again conditions, and of Que without a fourth
+  // parameter: the text CompareCtrl stored (engine/compare.h). Compiling a script puts it back
+  // to "IgnoreCase" (ResetCompareControl).
+  std::string CompareControl = "IgnoreCase";
+
   // Families that need more process-wide task state add a commented group of fields here.
 };
 
