@@ -3,9 +3,12 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace loom {
+
+struct TLookupTables;  // engine/lookup.h
 
 // Decoded input and output type words.
 enum class InputKind : char { Text = 'T', TextLF = 'L', TextCR = 'C', Delimited = 'D', Binary = 'B' };
@@ -98,6 +101,10 @@ struct TEngineState {
   // parameter: the text CompareCtrl stored (engine/compare.h). Compiling a script puts it back
   // to "IgnoreCase" (ResetCompareControl).
   std::string CompareControl = "IgnoreCase";
+
+  // The lookup tables of the task (engine/lookup.h): created by the first LookupFile, freed
+  // by CloseEngine through ReleaseLookupTables. Empty until then.
+  std::shared_ptr<TLookupTables> LookupTables;
 
   // Families that need more process-wide task state add a commented group of fields here.
 };
