@@ -1,0 +1,469 @@
+// The file layer: names resolved ignoring letter case, attributes, wildcard search, file I/O.
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+
+#include "platform/codepage.h"
+
+namespace loom {
+
+namespace {
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (ToUpper1252(a[i]) != ToUpper1252(b[i])) return false;
+  }
+  return true;
+}
+
+bool EntryExists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The one entry of folder whose name equals component ignoring case; nothing when there is none
+// or more than one.
+std::optional<std::string> FindIgnoringCase(const std::string& folder, std::string_view component) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return std::nullopt;
+  std::optional<std::string> found;
+  bool ambiguous = false;
+  while (dirent* entry = ::readdir(dir)) {
+    std::string_view entryName(entry->d_name);
+    if (!SameIgnoringCase(entryName, component)) continue;
+    if (found) {
+      ambiguous = true;
+      break;
+    }
+    found = std::string(entryName);
+  }
+  ::closedir(dir);
+  if (ambiguous) return std::nullopt;
+  return found;
+}
+
+LocalDateTime LocalTimeOf(int64_t seconds) {
+  std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  LocalDateTime result;
+  result.year = tm.tm_year + 1900;
+  result.month = tm.tm_mon + 1;
+  result.day = tm.tm_mday;
+  result.hour = tm.tm_hour;
+  result.minute = tm.tm_min;
+  result.second = tm.tm_sec;
+  return result;
+}
+
+uint32_t AttributesOf(const struct stat& st, std::string_view name, const std::string& path) {
+  uint32_t attributes = 0;
+  if (S_ISDIR(st.st_mode)) {
+    attributes |= kFaDirectory;
+  } else if (S_ISREG(st.st_mode)) {
+    attributes |= kFaArchive;
+  } else {
+    attributes |= kFaSysFile;
+  }
+  if (!S_ISDIR(st.st_mode) && ::access(path.c_str(), W_OK) != 0) attributes |= kFaReadOnly;
+  if (!name.empty() && name[0] == '.' && name != "." && name != "..") attributes |= kFaHidden;
+  return attributes;
+}
+
+std::string_view LastPart(std::string_view path) {
+  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+  size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// Glob matching of upper-cased texts with backtracking to the last "*".
+bool MatchUpper(std::string_view pattern, std::string_view name) {
+  size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+}  // namespace
+
+int IoCodeFromErrno(int err) {
+  switch (err) {
+    case ENOENT:
+      return 2;
+    case ENOTDIR:
+    case EINVAL:
+    case ENAMETOOLONG:
+      return 3;
+    case EMFILE:
+    case ENFILE:
+      return 4;
+    case EACCES:
+    case EPERM:
+      return 5;
+    case EBADF:
+      return 6;
+    case ENOMEM:
+      return 8;
+    case ENOSPC:
+      return 101;
+    case EROFS:
+      return 150;
+    case EIO:
+      return 162;
+    default:
+      return err;
+  }
+}
+
+std::string NativePath(std::string_view name) {
+  std::string result(name);
+  std::replace(result.begin(), result.end(), '\\', '/');
+  return result;
+}
+
+std::string ResolveExistingName(std::string_view name) {
+  std::string path = NativePath(name);
+  if (path.empty() || EntryExists(path)) return path;
+
+  std::string result;
+  size_t pos = 0;
+  if (path[0] == '/') {
+    result = "/";
+    pos = 1;
+  }
+  while (pos < path.size()) {
+    size_t slash = path.find('/', pos);
+    size_t end = slash == std::string::npos ? path.size() : slash;
+    std::string_view component(path.data() + pos, end - pos);
+    if (!component.empty()) {
+      std::string candidate = result + std::string(component);
+      if (!EntryExists(candidate)) {
+        std::optional<std::string> found;
+        if (component != "." && component != "..") found = FindIgnoringCase(result, component);
+        if (!found) {
+          // Nothing (or more than one entry) fits: the rest stays as given.
+          result += path.substr(pos);
+          return result;
+        }
+        candidate = result + *found;
+      }
+      result = std::move(candidate);
+    }
+    if (slash == std::string::npos) break;
+    // Keep the separators as given (a trailing one included).
+    if (result.empty() || result.back() != '/' || component.empty()) result += '/';
+    pos = slash + 1;
+  }
+  return result;
+}
+
+std::optional<FileInfo> GetFileInfo(std::string_view name, int* code) {
+  std::string path = ResolveExistingName(name);
+  struct stat st;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) {
+    int err = path.empty() ? ENOENT : errno;
+    if (code != nullptr) {
+      *code = IoCodeFromErrno(err);
+      if (err == ENOENT) {
+        // A missing folder on the way is "path not found", as the original platform says.
+        std::string_view folder(path);
+        while (!folder.empty() && folder.back() == '/') folder.remove_suffix(1);
+        size_t slash = folder.rfind('/');
+        if (slash != std::string_view::npos && slash > 0) {
+          struct stat parent;
+          if (::stat(std::string(folder.substr(0, slash)).c_str(), &parent) != 0) *code = kIoPathNotFound;
+        }
+      }
+    }
+    return std::nullopt;
+  }
+  FileInfo info;
+  info.name = path;
+  info.attributes = AttributesOf(st, LastPart(path), path);
+  info.isFolder = S_ISDIR(st.st_mode);
+  info.isRegular = S_ISREG(st.st_mode);
+  info.size = S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
+  info.modifiedSeconds = st.st_mtime;
+  info.modified = LocalTimeOf(st.st_mtime);
+  return info;
+}
+
+int FileAttributes(std::string_view name) {
+  std::optional<FileInfo> info = GetFileInfo(name);
+  return info ? static_cast<int>(info->attributes) : -1;
+}
+
+bool FileExists(std::string_view name) {
+  std::optional<FileInfo> info = GetFileInfo(name);
+  return info && !info->isFolder;
+}
+
+bool FolderExists(std::string_view name) {
+  std::optional<FileInfo> info = GetFileInfo(name);
+  return info && info->isFolder;
+}
+
+bool IsRegularFile(std::string_view name) {
+  std::optional<FileInfo> info = GetFileInfo(name);
+  return info && info->isRegular;
+}
+
+int RemoveFile(std::string_view name) {
+  std::string path = ResolveExistingName(name);
+  if (::unlink(path.c_str()) != 0) return IoCodeFromErrno(errno);
+  return 0;
+}
+
+int RenameFile(std::string_view from, std::string_view to) {
+  std::string source = ResolveExistingName(from);
+  std::string target = ResolveExistingName(to);
+  if (::rename(source.c_str(), target.c_str()) != 0) return IoCodeFromErrno(errno);
+  return 0;
+}
+
+int CreateFolder(std::string_view name) {
+  std::string path = ResolveExistingName(name);
+  if (::mkdir(path.c_str(), 0777) != 0) return IoCodeFromErrno(errno);
+  return 0;
+}
+
+std::optional<std::string> ReadWholeFile(std::string_view name, int* code) {
+  File file;
+  int result = file.Open(name, File::Mode::kRead);
+  std::string data;
+  if (result == 0) {
+    char buffer[65536];
+    while (true) {
+      std::optional<size_t> got = file.Read(buffer, sizeof buffer);
+      if (!got) {
+        result = file.LastCode();
+        break;
+      }
+      if (*got == 0) break;
+      data.append(buffer, *got);
+    }
+  }
+  if (result != 0) {
+    if (code != nullptr) *code = result;
+    return std::nullopt;
+  }
+  if (code != nullptr) *code = 0;
+  return data;
+}
+
+int WriteWholeFile(std::string_view name, std::string_view data) {
+  File file;
+  int result = file.Open(name, File::Mode::kWrite);
+  if (result != 0) return result;
+  result = file.Write(data);
+  int closed = file.Close();
+  return result != 0 ? result : closed;
+}
+
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  if (pattern == "*.*") return true;
+  std::string upperPattern = UpperCase1252(pattern);
+  std::string upperName = UpperCase1252(name);
+  if (MatchUpper(upperPattern, upperName)) return true;
+  if (upperPattern.size() >= 2 && upperPattern.ends_with(".*")) {
+    return MatchUpper(std::string_view(upperPattern).substr(0, upperPattern.size() - 2), upperName);
+  }
+  return false;
+}
+
+int FileSearch::First(std::string_view pattern, uint32_t attributeMask) {
+  Close();
+  std::string native = NativePath(pattern);
+  size_t slash = native.rfind('/');
+  std::string folder = slash == std::string::npos ? "" : native.substr(0, slash + 1);
+  std::string namePattern = slash == std::string::npos ? native : native.substr(slash + 1);
+  if (namePattern.empty()) return kIoFileNotFound;
+
+  std::string folderOnDisk = folder.empty() ? "" : ResolveExistingName(folder);
+  DIR* dir = ::opendir(folderOnDisk.empty() ? "." : folderOnDisk.c_str());
+  if (dir == nullptr) {
+    int err = errno;
+    return err == ENOENT || err == ENOTDIR ? kIoPathNotFound : IoCodeFromErrno(err);
+  }
+  const uint32_t excluded = ~attributeMask & (kFaHidden | kFaSysFile | kFaVolumeId | kFaDirectory);
+  while (dirent* entry = ::readdir(dir)) {
+    std::string_view entryName(entry->d_name);
+    if (entryName == "." || entryName == "..") continue;
+    if (!WildcardMatch(namePattern, entryName)) continue;
+    std::string path = folderOnDisk + std::string(entryName);
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 && ::lstat(path.c_str(), &st) != 0) continue;
+    SearchMatch match;
+    match.name = std::string(entryName);
+    match.attributes = AttributesOf(st, entryName, path);
+    if ((match.attributes & excluded) != 0) continue;
+    match.size = S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
+    match.modified = LocalTimeOf(st.st_mtime);
+    matches_.push_back(std::move(match));
+  }
+  ::closedir(dir);
+  if (matches_.empty()) return kIoFileNotFound;
+  std::sort(matches_.begin(), matches_.end(),
+            [](const SearchMatch& a, const SearchMatch& b) { return a.name < b.name; });
+  index_ = 0;
+  return 0;
+}
+
+int FileSearch::Next() {
+  if (index_ + 1 >= matches_.size()) {
+    index_ = matches_.empty() ? 0 : matches_.size() - 1;
+    return kIoNoMoreFiles;
+  }
+  ++index_;
+  return 0;
+}
+
+void FileSearch::Close() {
+  matches_.clear();
+  index_ = 0;
+}
+
+File::~File() { Close(); }
+
+File::File(File&& other) noexcept : fd_(other.fd_), name_(std::move(other.name_)), lastCode_(other.lastCode_) {
+  other.fd_ = -1;
+}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = other.fd_;
+    name_ = std::move(other.name_);
+    lastCode_ = other.lastCode_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+int File::Fail(int err) {
+  lastCode_ = IoCodeFromErrno(err);
+  return lastCode_;
+}
+
+int File::Open(std::string_view name, Mode mode) {
+  Close();
+  name_ = ResolveExistingName(name);
+  if (name_.empty()) return Fail(ENOENT);
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case Mode::kRead:
+      flags |= O_RDONLY;
+      break;
+    case Mode::kReadWrite:
+      flags |= O_RDWR;
+      break;
+    case Mode::kWrite:
+      flags |= O_WRONLY | O_CREAT | O_TRUNC;
+      break;
+    case Mode::kAppend:
+      flags |= O_WRONLY | O_CREAT | O_APPEND;
+      break;
+  }
+  int fd;
+  do {
+    fd = ::open(name_.c_str(), flags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return Fail(errno);
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    // A folder is not a file: the original platform refuses it as access denied.
+    ::close(fd);
+    lastCode_ = 5;
+    return lastCode_;
+  }
+  fd_ = fd;
+  lastCode_ = 0;
+  return 0;
+}
+
+std::optional<size_t> File::Read(char* buffer, size_t size) {
+  if (fd_ < 0) {
+    Fail(EBADF);
+    return std::nullopt;
+  }
+  while (true) {
+    ssize_t got = ::read(fd_, buffer, size);
+    if (got >= 0) return static_cast<size_t>(got);
+    if (errno != EINTR) {
+      Fail(errno);
+      return std::nullopt;
+    }
+  }
+}
+
+int File::Write(std::string_view data) {
+  if (fd_ < 0) return Fail(EBADF);
+  while (!data.empty()) {
+    ssize_t written = ::write(fd_, data.data(), data.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return Fail(errno);
+    }
+    data.remove_prefix(static_cast<size_t>(written));
+  }
+  return 0;
+}
+
+int File::Seek(uint64_t offset) {
+  if (fd_ < 0) return Fail(EBADF);
+  if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) return Fail(errno);
+  return 0;
+}
+
+std::optional<uint64_t> File::Position() {
+  if (fd_ < 0) {
+    Fail(EBADF);
+    return std::nullopt;
+  }
+  off_t position = ::lseek(fd_, 0, SEEK_CUR);
+  if (position < 0) {
+    Fail(errno);
+    return std::nullopt;
+  }
+  return static_cast<uint64_t>(position);
+}
+
+std::optional<uint64_t> File::Size() {
+  struct stat st;
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
+    Fail(fd_ < 0 ? EBADF : errno);
+    return std::nullopt;
+  }
+  return static_cast<uint64_t>(st.st_size);
+}
+
+int File::Close() {
+  if (fd_ < 0) return 0;
+  int result = ::close(fd_);
+  fd_ = -1;
+  if (result != 0 && errno != EINTR) return Fail(errno);
+  return 0;
+}
+
+}  // namespace loom

@@ -1,0 +1,169 @@
+// The file layer: names resolved ignoring letter case, attributes, wildcard search in name
+// order, whole-file and block I/O, with errno mapped to the codes of IoErrorText.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+
+namespace loom {
+
+// Every function here accepts "\" as well as "/" as the folder separator, and matches names of
+// existing files and folders ignoring letter case (Windows-1252 table) when the exact name does
+// not exist. Results and error codes follow the original platform; 0 means success.
+
+// Attribute bits of a file, as the original platform reports them.
+inline constexpr uint32_t kFaReadOnly = 0x01;  // not writable by this user
+inline constexpr uint32_t kFaHidden = 0x02;    // name starts with "."
+inline constexpr uint32_t kFaSysFile = 0x04;   // device, FIFO, socket
+inline constexpr uint32_t kFaVolumeId = 0x08;  // never set
+inline constexpr uint32_t kFaDirectory = 0x10;
+inline constexpr uint32_t kFaArchive = 0x20;   // every regular file
+inline constexpr uint32_t kFaAnyFile = 0x3F;
+
+// Error codes beyond those of errno's mapping.
+inline constexpr int kIoFileNotFound = 2;
+inline constexpr int kIoPathNotFound = 3;
+inline constexpr int kIoNoMoreFiles = 18;
+inline constexpr int kIoReadPastEnd = 100;
+
+// The IoErrorText code of an errno value: ENOENT 2; ENOTDIR, EINVAL, ENAMETOOLONG 3; EMFILE,
+// ENFILE 4; EACCES, EPERM 5; EBADF 6; ENOMEM 8; ENOSPC 101; EROFS 150; EIO 162; any other value
+// is returned as it is (shown as "Return code = " + the value).
+int IoCodeFromErrno(int err);
+
+// The name with every "\" turned into "/".
+std::string NativePath(std::string_view name);
+
+// The name of an existing file or folder as it is on disk. Each part of the path that does not
+// exist exactly is looked up in its folder ignoring letter case; exactly one match is taken,
+// none or several leave that part and the rest as given. So the result is the existing entry
+// when there is one, and otherwise a name whose existing folders carry their on-disk case (the
+// name to create a new file under). Separators become "/".
+std::string ResolveExistingName(std::string_view name);
+
+struct FileInfo {
+  std::string name;         // full name as resolved on disk
+  uint32_t attributes = 0;  // kFa* bits
+  bool isFolder = false;
+  bool isRegular = false;   // a regular file (after following links)
+  uint64_t size = 0;
+  int64_t modifiedSeconds = 0;  // since the epoch
+  LocalDateTime modified;       // local time
+};
+
+// Information about an existing file or folder (links followed); nothing when it does not exist.
+// code, when given, receives the reason (2 for a missing file, 3 for a missing folder, ...).
+std::optional<FileInfo> GetFileInfo(std::string_view name, int* code = nullptr);
+
+// The kFa* attributes of a file or folder, -1 when it does not exist.
+int FileAttributes(std::string_view name);
+
+// True when the name exists and is not a folder (regular files and special files such as
+// /dev/stdin).
+bool FileExists(std::string_view name);
+// True when the name exists and is a folder.
+bool FolderExists(std::string_view name);
+// True when the name exists and is a regular file (after following links).
+bool IsRegularFile(std::string_view name);
+
+// Deletes a file; returns 0 or the code.
+int RemoveFile(std::string_view name);
+// Renames a file (replacing an existing target); returns 0 or the code.
+int RenameFile(std::string_view from, std::string_view to);
+// Creates a folder (not its parents); returns 0 or the code.
+int CreateFolder(std::string_view name);
+
+// The whole content of a file. Nothing on failure, with the code in *code. A read error is an
+// error, never a short file.
+std::optional<std::string> ReadWholeFile(std::string_view name, int* code = nullptr);
+// Creates or replaces a file with data; returns 0 or the code.
+int WriteWholeFile(std::string_view name, std::string_view data);
+
+// True when name matches pattern, ignoring letter case: "*" matches any run of characters, "?"
+// exactly one, "*.*" every name (with or without a dot), and a pattern ending in ".*" also
+// matches the name without that ending ("abc.*" matches "abc").
+bool WildcardMatch(std::string_view pattern, std::string_view name);
+
+// One match of a file search.
+struct SearchMatch {
+  std::string name;  // name only, without folder
+  uint32_t attributes = 0;
+  uint64_t size = 0;
+  LocalDateTime modified;
+};
+
+// A wildcard search over one folder, in the manner of the original platform's FindFirst and
+// FindNext. Wildcards stand only in the last part of the pattern; a pattern without a folder
+// searches the current folder. Matches come in byte order of their names. An entry is listed when
+// it has none of the attributes hidden, system and directory that the mask leaves out (so
+// kFaAnyFile lists everything); "." and ".." are never listed.
+class FileSearch {
+ public:
+  // Starts a search: 0 when a match is current, 2 when nothing matches, 3 when the folder does
+  // not exist.
+  int First(std::string_view pattern, uint32_t attributeMask);
+  // Moves to the next match: 0, or 18 when there are no more.
+  int Next();
+  // Ends the search.
+  void Close();
+  // The current match; valid after First or Next returned 0.
+  const SearchMatch& Current() const { return matches_[index_]; }
+
+ private:
+  std::vector<SearchMatch> matches_;
+  size_t index_ = 0;
+};
+
+// An open file with explicit error codes. Not copyable; closes itself when destroyed.
+class File {
+ public:
+  enum class Mode {
+    kRead,       // existing file, reading
+    kReadWrite,  // existing file, reading and writing
+    kWrite,      // created, or replaced when it exists; a device or FIFO is opened as it is
+    kAppend,     // created when missing, written at its end
+  };
+
+  File() = default;
+  ~File();
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // Opens name (resolved ignoring case); returns 0 or the code. An open file is closed first.
+  int Open(std::string_view name, Mode mode);
+  bool IsOpen() const { return fd_ >= 0; }
+  // The name as opened (resolved on disk).
+  const std::string& Name() const { return name_; }
+
+  // Reads up to size bytes and returns how many were read: 0 only at the end of the file.
+  // Nothing on a read error, with the code in LastCode(): never taken for the end.
+  std::optional<size_t> Read(char* buffer, size_t size);
+  // Writes all of data; returns 0 or the code.
+  int Write(std::string_view data);
+  // Moves to a byte offset from the start; returns 0 or the code.
+  int Seek(uint64_t offset);
+  // The current byte offset, or nothing on error.
+  std::optional<uint64_t> Position();
+  // The size of the open file, or nothing on error.
+  std::optional<uint64_t> Size();
+  // Closes the file; returns 0 or the code of a failed close (a late write error).
+  int Close();
+  // The code of the last failed operation.
+  int LastCode() const { return lastCode_; }
+
+ private:
+  int Fail(int err);
+
+  int fd_ = -1;
+  std::string name_;
+  int lastCode_ = 0;
+};
+
+}  // namespace loom
