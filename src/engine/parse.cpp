@@ -1,0 +1,360 @@
+// Parse, FindPosn and the decapsulator machinery they share with Insert, Overlay and ParseName.
+#include "engine/parse.h"
+
+#include <array>
+
+#include "common/numbers.h"
+#include "engine/command_table.h"
+#include "engine/engine_state.h"
+#include "engine/errors.h"
+#include "engine/options.h"
+#include "platform/codepage.h"
+
+namespace loom {
+
+namespace {
+
+constexpr int32_t kMaxOccurrence = 1000;
+
+// One decapsulator as read from its text. FindString views the caller's text (or the literal
+// "?" for a position), so reading one allocates nothing.
+struct Decapsulator {
+  std::string_view FindString;  // empty: start or end of the source; "?": positional
+  int32_t Occurrence = 0;       // find string: 1..1000, 0 = last (or next, with "@")
+  bool IsPositional = false;    // Occurrence is then the position as written
+};
+
+struct Controls {
+  bool include = false;
+  bool ignoreCase = false;
+  bool cut = false;
+  bool relaxed = false;
+};
+
+// The four texts of one call, shown by every report.
+struct ParseCall {
+  std::string_view source;
+  std::string_view fromText;
+  std::string_view toText;
+  std::string_view controlText;
+};
+
+[[noreturn]] void RaiseParseError(const ParseCall& call, uint8_t category, std::string message) {
+  if (EngineState.CurrentCommand != kCmdParse) {
+    message += "\r\n\r\nParameters shown are those passed to Parse routine";
+  }
+  RaiseCommandError(category, message, {call.source, call.fromText, call.toText, call.controlText});
+}
+
+[[noreturn]] void RaiseInvalidDecapsulator(const ParseCall& call, std::string_view text, std::string_view reason) {
+  std::string message = "Invalid decapsulator: ";
+  message.append(text).append("\r\n").append(reason);
+  RaiseParseError(call, kCatParameter, std::move(message));
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+Decapsulator ReadDecapsulator(const ParseCall& call, std::string_view text, bool isTo, bool& nextOccurrence) {
+  Decapsulator d;
+  if (text.empty()) return d;
+  const char first = text[0];
+  const bool marker = first == '<' || first == '>' || first == '@';
+  if (!marker && first != '-' && !IsDigit(first)) {
+    d.FindString = text;
+    d.Occurrence = 1;
+    return d;
+  }
+
+  const size_t star = text.find('*');
+  if (star == std::string_view::npos) {
+    if (marker) {
+      RaiseInvalidDecapsulator(call, text,
+                               "A decapsulator that starts with < or > or @ requires a * afterwards, then a find string");
+    }
+    if (std::optional<int32_t> position = ReadWholeNumber32(text)) {
+      d.FindString = "?";
+      d.Occurrence = *position;
+      d.IsPositional = true;
+    } else {
+      d.FindString = text;  // '-abc', '12ab', '12 ' are find strings
+      d.Occurrence = 1;
+    }
+    return d;
+  }
+
+  if (star + 1 == text.size()) {
+    RaiseInvalidDecapsulator(call, text, "A find string must be specified after the * in a decapsulator");
+  }
+  // Only the first character of the prefix is replaced: '<3*x' is occurrence 13, '>3*x' is 3.
+  std::string prefix(text.substr(0, star));
+  switch (first) {
+    case '-':
+      RaiseInvalidDecapsulator(call, text, "A negative number cannot be used as an occurrence number");
+    case '0':
+      RaiseInvalidDecapsulator(call, text, "0 (zero) cannot be used as an occurrence number");
+    case '<':
+      prefix[0] = '1';
+      break;
+    case '>':
+      prefix[0] = '0';
+      break;
+    case '@':
+      if (!isTo) {
+        RaiseInvalidDecapsulator(
+            call, text, "The @ (next occurrence) symbol can only be used in the second (\"To\") decapsulator");
+      }
+      prefix[0] = '0';
+      nextOccurrence = true;
+      break;
+    default:
+      break;
+  }
+  std::optional<int32_t> count = ReadWholeNumber32(prefix);
+  if (!count) {
+    RaiseInvalidDecapsulator(call, text, "Non-numeric occurrence count \"From\" or \"To\" in decapsulator");
+  }
+  if (*count > kMaxOccurrence) {
+    RaiseInvalidDecapsulator(call, text,
+                             "Occurrence number exceeds maximum of " + IntegerText(kMaxOccurrence));
+  }
+  d.FindString = text.substr(star + 1);
+  d.Occurrence = *count;
+  return d;
+}
+
+bool Has(std::string_view letters, char letter) { return letters.find(letter) != std::string_view::npos; }
+
+Controls ReadControls(const ParseCall& call) {
+  const uint8_t command = EngineState.CurrentCommand;
+  const bool extracting = command == kCmdParse || command == kCmdParseName;
+  std::string letters;
+  if (call.controlText.empty()) {
+    letters = command == kCmdParse ? "EM" : "IM";
+  } else {
+    letters = MatchOptionWords(call.controlText, kParseOptions);
+    if (!Has(letters, 'I') && !Has(letters, 'E')) letters.insert(letters.begin(), extracting ? 'E' : 'I');
+    if (!Has(letters, 'G') && !Has(letters, 'M')) letters.push_back('M');
+  }
+  const std::string_view allowed = extracting ? "IEGMRC" : "IEGM";
+  for (char letter : letters) {
+    if (!Has(allowed, letter)) {
+      RaiseParseError(call, kCatParameter, "Unrecognized option: " + std::string(call.controlText));
+    }
+  }
+  if (Has(letters, 'E') && Has(letters, 'I')) {
+    RaiseParseError(call, kCatParameter, "Ambiguous control setting\r\nYou must specify either Exclude or Include");
+  }
+  if (Has(letters, 'G') && Has(letters, 'M')) {
+    RaiseParseError(call, kCatParameter,
+                    "Ambiguous control setting\r\nYou must specify either IgnoreCase or MatchCase");
+  }
+  if (!Has(letters, 'I') && !Has(letters, 'E')) RaiseInternalError("QE-P-DPC-BEI", CurrentCommandName());
+  if (!Has(letters, 'G') && !Has(letters, 'M')) RaiseInternalError("QE-P-DPC-BEG", CurrentCommandName());
+  Controls controls;
+  controls.include = Has(letters, 'I');
+  controls.ignoreCase = Has(letters, 'G');
+  controls.cut = Has(letters, 'C');
+  controls.relaxed = Has(letters, 'R');
+  return controls;
+}
+
+// Upper case of every byte by the Windows-1252 table, built once.
+const std::array<unsigned char, 256>& UpperTable() {
+  static const std::array<unsigned char, 256> table = [] {
+    std::array<unsigned char, 256> built{};
+    for (int i = 0; i < 256; ++i) {
+      built[static_cast<size_t>(i)] = static_cast<unsigned char>(ToUpper1252(static_cast<char>(i)));
+    }
+    return built;
+  }();
+  return table;
+}
+
+// Whether needle matches hay at index at, both sides upper-cased.
+bool FoldedMatchAt(const std::array<unsigned char, 256>& up, std::string_view hay, size_t at, std::string_view needle) {
+  for (size_t j = 0; j < needle.size(); ++j) {
+    if (up[static_cast<unsigned char>(hay[at + j])] != up[static_cast<unsigned char>(needle[j])]) return false;
+  }
+  return true;
+}
+
+// First index at or after start where needle occurs; npos when none. needle is not empty.
+// NUL bytes are ordinary data on both sides.
+size_t FindForward(std::string_view hay, std::string_view needle, size_t start, bool ignoreCase) {
+  if (!ignoreCase) return hay.find(needle, start);
+  if (needle.size() > hay.size()) return std::string_view::npos;
+  const auto& up = UpperTable();
+  const size_t last = hay.size() - needle.size();
+  const unsigned char first = up[static_cast<unsigned char>(needle[0])];
+  for (size_t i = start; i <= last; ++i) {
+    if (up[static_cast<unsigned char>(hay[i])] == first && FoldedMatchAt(up, hay, i, needle)) return i;
+  }
+  return std::string_view::npos;
+}
+
+// Start of the rightmost occurrence (occurrences may overlap); npos when none.
+size_t FindLast(std::string_view hay, std::string_view needle, bool ignoreCase) {
+  if (!ignoreCase) return hay.rfind(needle);
+  if (needle.size() > hay.size()) return std::string_view::npos;
+  const auto& up = UpperTable();
+  for (size_t i = hay.size() - needle.size() + 1; i-- > 0;) {
+    if (FoldedMatchAt(up, hay, i, needle)) return i;
+  }
+  return std::string_view::npos;
+}
+
+// The 1-based position a decapsulator points at, or 0 when its find string is not found.
+// nextStart is where a To with "@" starts searching (1-based).
+int64_t Locate(const ParseCall& call, const Decapsulator& d, bool isTo, const Controls& controls,
+               bool nextOccurrence, int64_t nextStart) {
+  const int64_t n = static_cast<int64_t>(call.source.size());
+  const int64_t fallback = isTo ? n : 1;
+  if (d.IsPositional) {
+    const int64_t v = d.Occurrence;
+    if (v > 0) {
+      if (v <= n) return v;
+      if (controls.relaxed) return fallback;
+      RaiseParseError(call, kCatParameter,
+                      "The positional decapsulator (" + IntegerText(v) +
+                          ") points to a position after the end of the source string. In some cases this can "
+                          "be solved by using Relaxed mode.");
+    }
+    if (v < 0) {
+      if (n + v + 1 >= 1) return n + v + 1;
+      if (controls.relaxed) return fallback;
+      RaiseParseError(call, kCatParameter,
+                      "The negative positional decapsulator (" + IntegerText(v) +
+                          ") points back to before the beginning of the source string. In some cases this can "
+                          "be solved by using Relaxed mode.");
+    }
+    if (controls.relaxed) return fallback;
+    RaiseParseError(call, kCatParameter, "A positional decapsulator of zero (0) is supported only in Relaxed mode");
+  }
+  if (d.FindString.empty()) return fallback;
+
+  size_t found = std::string_view::npos;
+  if (d.Occurrence == 0 && isTo && nextOccurrence) {
+    if (nextStart <= n) found = FindForward(call.source, d.FindString, static_cast<size_t>(nextStart - 1), controls.ignoreCase);
+  } else if (d.Occurrence == 0) {
+    found = FindLast(call.source, d.FindString, controls.ignoreCase);
+  } else {
+    // The m-th occurrence: each search resumes after the end of the previous match.
+    size_t start = 0;
+    for (int32_t k = 0; k < d.Occurrence; ++k) {
+      found = FindForward(call.source, d.FindString, start, controls.ignoreCase);
+      if (found == std::string_view::npos) break;
+      start = found + d.FindString.size();
+    }
+  }
+  return found == std::string_view::npos ? 0 : static_cast<int64_t>(found) + 1;
+}
+
+bool IsLocatingCommand(uint8_t command) {
+  return command == kCmdFindPosn || command == kCmdInsert || command == kCmdOverlay;
+}
+
+// source is what is searched; cutTarget, when given, is the variable that holds it and that Cut
+// shortens.
+TParseOutcome RunParseCore(std::string_view source, std::string* cutTarget, std::string_view fromText,
+                           std::string_view toText, std::string_view controlText) {
+  if (!EngineState.Nested) EngineState.CurrentCommand = kCmdParse;
+  TParseOutcome outcome;
+  if (source.empty()) return outcome;  // even a malformed decapsulator passes
+
+  const ParseCall call{source, fromText, toText, controlText};
+  bool nextOccurrence = false;
+  const Decapsulator from = ReadDecapsulator(call, fromText, false, nextOccurrence);
+  const Decapsulator to = ReadDecapsulator(call, toText, true, nextOccurrence);
+  const Controls controls = ReadControls(call);
+  const int64_t n = static_cast<int64_t>(source.size());
+
+  const int64_t p1 = Locate(call, from, false, controls, false, 0);
+  if (p1 == 0) return outcome;
+  const bool h1 = !from.FindString.empty();
+  const int64_t l1 = static_cast<int64_t>(from.FindString.size());  // 1 for a position ("?")
+  int64_t p2 = Locate(call, to, true, controls, nextOccurrence, p1 + l1);
+  bool h2 = !to.FindString.empty();
+  const int64_t l2 = static_cast<int64_t>(to.FindString.size());
+  if (p2 == 0) {
+    if (!controls.relaxed) return outcome;
+    h2 = false;
+    p2 = n;
+  }
+
+  int64_t first = 0;
+  int64_t last = 0;
+  bool empty = false;
+  if (controls.include) {
+    first = p1;
+    last = h2 ? p2 + l2 - 1 : p2;
+  } else {
+    first = from.IsPositional ? p1 : (h1 ? p1 + l1 : 1);
+    last = h2 && !to.IsPositional ? p2 - 1 : p2;
+    if (h1 && h2) {
+      empty = p2 >= p1 && first > last;
+    } else if (h1) {
+      empty = first == p2 + 1;  // the From find string ends at the last character
+    } else if (h2) {
+      empty = last < first;  // the To find string starts at position 1
+    }
+  }
+  outcome.FromPosition = first;
+  outcome.ToPosition = last;
+  outcome.EmptyResult = empty;
+  if (IsLocatingCommand(EngineState.CurrentCommand)) return outcome;
+
+  if (!empty && first > last) {
+    RaiseParseError(call, kCatReversedIndices,
+                    "\"From\" position (" + IntegerText(first) + ") exceeds \"To\" position (" + IntegerText(last) + ")");
+  }
+  if (!empty) outcome.Piece.assign(source.substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1)));
+
+  // Cut comes last, so that no error leaves the variable changed. It removes the delimiters with
+  // the piece, in Include and Exclude mode alike, and also when the piece is empty.
+  if (controls.cut && cutTarget != nullptr) {
+    const int64_t end = h2 ? p2 + l2 - 1 : p2;  // l2 is 1 for a positional To
+    if (end >= p1 && end <= n) cutTarget->erase(static_cast<size_t>(p1 - 1), static_cast<size_t>(end - p1 + 1));
+  }
+  return outcome;
+}
+
+// Sets Nested for the life of a sub-step and clears it again, also when the sub-step raises, so
+// that a failed sub-step does not leave the next command unnamed.
+class NestedStep {
+ public:
+  NestedStep() { SetNested(true); }
+  ~NestedStep() { EngineState.Nested = false; }
+  NestedStep(const NestedStep&) = delete;
+  NestedStep& operator=(const NestedStep&) = delete;
+};
+
+}  // namespace
+
+TParseOutcome ParseCore(std::string& source, std::string_view fromText, std::string_view toText,
+                        std::string_view controlText) {
+  return RunParseCore(source, &source, fromText, toText, controlText);
+}
+
+TParseOutcome ParseCore(std::string_view source, std::string_view fromText, std::string_view toText,
+                        std::string_view controlText) {
+  return RunParseCore(source, nullptr, fromText, toText, controlText);
+}
+
+std::string Parse(std::string& source, std::string_view fromText, std::string_view toText,
+                  std::string_view controlText) {
+  return std::move(ParseCore(source, fromText, toText, controlText).Piece);
+}
+
+std::string FindPosn(std::string_view source, std::string_view decapsulator, std::string_view controlText) {
+  if (EngineState.Nested) {
+    // Already a sub-step of another command, which stays the one named.
+    if (source.empty()) return "0";
+    return IntegerText(ParseCore(source, decapsulator, std::string_view(), controlText).FromPosition);
+  }
+  EngineState.CurrentCommand = kCmdFindPosn;
+  if (source.empty()) return "0";
+  NestedStep nested;
+  return IntegerText(ParseCore(source, decapsulator, std::string_view(), controlText).FromPosition);
+}
+
+}  // namespace loom

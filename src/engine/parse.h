@@ -1,0 +1,63 @@
+// Parse and FindPosn, and ParseCore: the decapsulator machinery that locates a piece of a text
+// by find strings or positions and takes it out (Insert, Overlay and ParseName use it too).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace loom {
+
+// What ParseCore found. Positions are 1-based byte positions in the source; a span includes
+// both ends.
+struct TParseOutcome {
+  std::string Piece;          // the piece (empty unless the current command is Parse/ParseName)
+  int64_t FromPosition = 0;   // first position of the piece; 0 when nothing was found
+  int64_t ToPosition = 0;     // last position of the piece
+  bool EmptyResult = false;   // the piece is legitimately empty (delimiters next to each other)
+};
+
+// The decapsulator machinery behind Parse, FindPosn, Insert, Overlay and ParseName.
+//
+// source is the variable the piece is taken from; fromText and toText are the From and To
+// decapsulators exactly as the script gave them (a find string such as "Name: ", "2*,", ">*,",
+// "@*]", or a position such as "5", "-3", "0x0A"; empty means the start or the end);
+// controlText holds the words Include Exclude IgnoreCase MatchCase Cut Relaxed.
+//
+// Unless EngineState.Nested is set, the current command becomes Parse. A command that runs
+// ParseCore as a sub-step sets CurrentCommand to itself and Nested before the call (so its
+// errors name it), and clears Nested afterwards. The current command decides the defaults:
+// an empty control text means Exclude MatchCase for Parse and Include MatchCase otherwise;
+// without Include or Exclude, Parse and ParseName take Exclude and the others Include; Cut
+// and Relaxed are refused unless the current command is Parse or ParseName. For FindPosn,
+// Insert and Overlay only FromPosition is computed (no piece, no reversed-position check).
+//
+// An empty source gives an empty outcome without looking at anything else. A From that is not
+// found, or a To that is not found outside Relaxed mode, is no error: empty piece,
+// FromPosition 0. With Cut the matched span, delimiters included, is removed from source;
+// nothing is changed when an error is raised.
+//
+// Raises EParse: category 7 for a malformed decapsulator ("Invalid decapsulator: ..."), a
+// position outside the source, a zero position outside Relaxed mode and a bad control text
+// (also the option-word errors of MatchOptionWords); category 3 when the From position lies
+// after the To position. The reports name the current command and show the four texts.
+TParseOutcome ParseCore(std::string& source, std::string_view fromText, std::string_view toText,
+                        std::string_view controlText);
+
+// The same on a text that is never changed: Cut, where the current command allows it, is
+// ignored. For callers that only locate.
+TParseOutcome ParseCore(std::string_view source, std::string_view fromText, std::string_view toText,
+                        std::string_view controlText);
+
+// The Parse command: the piece of source between the two decapsulators (Cut shortens source).
+// The executor supplies the defaults (an empty To and "Exclude MatchCase"). Raises as ParseCore.
+std::string Parse(std::string& source, std::string_view fromText, std::string_view toText,
+                  std::string_view controlText);
+
+// The FindPosn command: the position (in decimal) where the decapsulator finds its text, or "0"
+// when the source is empty or nothing is found. The executor supplies "Include MatchCase" when
+// the control text is left out; Cut and Relaxed are refused ("Unrecognized option: ...").
+// Sets CurrentCommand to FindPosn unless Nested is set. Raises as ParseCore.
+std::string FindPosn(std::string_view source, std::string_view decapsulator, std::string_view controlText);
+
+}  // namespace loom
