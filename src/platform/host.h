@@ -31,7 +31,8 @@ class Host {
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
 
-  // A message with an OK button, on top, titled caption. text is shown as given.
+  // A message with an OK button, no icon, on top, titled caption. A message box shows the text
+  // followed by two blanks (a margin); the console and test hosts take it as given.
   virtual void ShowPlainMessage(std::string_view caption, std::string_view text) = 0;
   // OK/Cancel question: true for OK.
   virtual bool AskOkCancel(std::string_view caption, std::string_view text) = 0;
