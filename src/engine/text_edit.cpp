@@ -202,4 +202,6 @@ void Bookmark(std::string_view setting, std::string_view name) {
   }
 }
 
+void FreeBookmarks() { EngineState.Bookmarks.clear(); }
+
 }  // namespace loom

@@ -65,4 +65,7 @@ std::string AlphaNumPatt(std::string_view text, std::string_view trim);
 // Bookmark unless Nested.
 void Bookmark(std::string_view setting, std::string_view name);
 
+// Forgets every bookmark; CloseEngine calls it, so bookmarks never outlive a task.
+void FreeBookmarks();
+
 }  // namespace loom

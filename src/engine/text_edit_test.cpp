@@ -297,6 +297,9 @@ TEST_F(BookmarkTest, UnknownNamesAndNoInput) {
   Bookmark("Goto", "m\xE4rk");  // no input file: nothing happens
   EXPECT_EQ(EngineState.Data, "None");
   EXPECT_EQ(EngineState.BytesIn, 4);
+
+  FreeBookmarks();
+  EXPECT_EQ(FailureOf([] { Bookmark("Goto", "M\xE4rk"); }).category, kCatBookmarkNotFound);
 }
 
 }  // namespace
