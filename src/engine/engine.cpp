@@ -1,0 +1,145 @@
+// OpenEngine and CloseEngine: the steps around every task, in their fixed order.
+#include "engine/engine.h"
+
+#include <string>
+
+#include "common/file_names.h"
+#include "common/numbers.h"
+#include "engine/engine_info.h"
+#include "engine/engine_state.h"
+#include "engine/errors.h"
+#include "engine/input.h"
+#include "engine/output.h"
+#include "engine/record_reader.h"
+#include "engine/self_checks.h"
+
+namespace loom {
+
+namespace {
+
+// Closes what a failing OpenEngine had opened, as the error leaves it. Dismissed on success.
+class TOpenGuard {
+ public:
+  TOpenGuard() = default;
+  TOpenGuard(const TOpenGuard&) = delete;
+  TOpenGuard& operator=(const TOpenGuard&) = delete;
+  ~TOpenGuard() {
+    if (dismissed_) return;
+    EndInputSearch();
+    CloseInputFile();
+    CloseOutputFileQuietly();  // the open error is the one reported
+  }
+  void Dismiss() { dismissed_ = true; }
+
+ private:
+  bool dismissed_ = false;
+};
+
+void DecodeTypes() {
+  int inputType = DecodeFileType(EngineInfo.InpFileType);
+  if (!FileTypeKind(inputType, EngineState.InputType)) {
+    RaiseEngineError(kCatFileProblem, "Unknown input file format", EngineInfo.InpFileType);
+  }
+  if (EngineInfo.Delimiter.size() != 1) RaiseEngineError(kCatInternal, "Invalid delimiter", EngineInfo.Delimiter);
+  EngineState.DelimiterChar = EngineInfo.Delimiter[0];
+  InputKind outputKind{};
+  if (!FileTypeKind(DecodeFileType(EngineInfo.OutFileType), outputKind)) {
+    RaiseEngineError(kCatFileProblem, "Unknown output file format", EngineInfo.OutFileType);
+  }
+  EngineState.OutputType = static_cast<char>(outputKind);
+}
+
+// Expands a specification with wildcards or a list to the full name of its first usable match.
+std::string FirstUsableMatch(const std::string& specification) {
+  int code = StartInputSearch(specification);
+  if (code != 0) {
+    RaiseEngineError(kCatFileProblem, "Cannot find any input files matching " + specification,
+                     "Error code = " + IntegerText(code));
+  }
+  std::string first = NextUsableMatch(true);
+  if (first.empty()) {
+    RaiseEngineError(kCatFileProblem, "Cannot find any valid input files matching " + specification,
+                     "The last file that matched was a " + EngineState.RefusalReason);
+  }
+  return first;
+}
+
+}  // namespace
+
+void OpenEngine(std::string_view inputSpecification, std::string_view outputName) {
+  // A task that was never closed leaves nothing open behind.
+  EndInputSearch();
+  CloseInputFile();
+  CloseOutputFileQuietly();
+
+  // 1. Self-checks.
+  RunSelfChecks();
+
+  // 2. Reset the task fields.
+  EngineState.ErrorRaised = false;
+  EngineState.BytesOut = 0;
+  EngineState.BytesOutCount = "0";
+  EngineState.DelimiterChar = '\0';
+  EngineState.StopRequested = true;
+  EngineState.LastErrorCategory = kCatOpenEngineInternal;
+  EngineState.EngineOpen = false;
+  EngineState.IFNMask = std::string(inputSpecification);
+  EngineState.OutputNameGiven = std::string(outputName);
+  // The CSV builder's widths, quote and default separator are reset here.
+  EngineState.CurrentCommand = 0;
+  EngineState.Phase.clear();
+  EngineState.Note.clear();
+  SetTestMode(EngineState.TestModeOn);
+
+  // 3-6. Decode the settings.
+  EngineState.StepName = "Open Parsing Engine (Specifications)";
+  DecodeTypes();
+  EngineState.StepName = "Open Parsing Engine";
+
+  TOpenGuard guard;
+  std::string specification(inputSpecification);
+  // 8. Expand wildcards and lists. The output is not open yet, so the name it will be opened
+  // under stands in for it when matches are tested.
+  if (HasWildcardOrList(specification)) {
+    EngineState.Wildcarding = "Y";
+    EngineState.WildcardSpec = specification;
+    EngineState.ActualOFN = PlannedOutputName(outputName);
+    specification = FirstUsableMatch(specification);
+  } else {
+    EngineState.Wildcarding = "N";
+    EngineState.WildcardSpec.clear();
+  }
+
+  // 9. The output, always New here (a "+" on the name still appends).
+  OpenOutputFile(outputName, "New");
+
+  // 10-11. The first input file.
+  OpenInputFile(specification);
+  SetEndOfData(EngineState.InputFileSize == 0);
+
+  // 12. Open.
+  guard.Dismiss();
+  EngineState.StopRequested = false;
+  EngineState.LastErrorCategory = kCatSuccess;
+  EngineState.EngineOpen = true;
+  EngineState.StepName = "After Open Engine";
+}
+
+void CloseEngine() {
+  // 1. Input.
+  EndInputSearch();
+  CloseInputFile();
+  // 2. Output.
+  int writeCode = CloseOutputFileQuietly();
+  // 3. Clipboard output, also after a failed step or a failed final write.
+  int clipboardCode = HandOverClipboardOutput();
+  // 4. Bookmarks.
+  EngineState.Bookmarks.clear();
+  // 5. Lookup tables are freed here.
+  // 6. Closed.
+  EngineState.EngineOpen = false;
+  if (writeCode != 0) RaiseOutputWriteError(writeCode);
+  if (clipboardCode != 0) RaiseClipboardReopenError(clipboardCode);
+}
+
+}  // namespace loom

@@ -1,0 +1,169 @@
+// Input files: type words, usable matches, opening the current input and the file search over
+// the input specification.
+#include "engine/input.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "common/file_helpers.h"
+#include "common/file_names.h"
+#include "common/numbers.h"
+#include "common/search_path.h"
+#include "engine/engine_info.h"
+#include "engine/engine_state.h"
+#include "engine/errors.h"
+#include "engine/record_reader.h"
+#include "platform/codepage.h"
+#include "platform/files.h"
+#include "platform/home.h"
+#include "platform/host.h"
+
+namespace loom {
+
+namespace {
+
+// The search over a specification with wildcards or a list; searching while active.
+struct TInputSearch {
+  TSearchStack stack;
+  bool active = false;
+};
+
+TInputSearch Search;
+
+// A name made comparable with another name of the same file: full, links followed, on-disk
+// letter case where the file exists, upper-cased.
+std::string ComparableName(std::string_view name) {
+  std::string resolved = ResolveExistingName(name);
+  std::error_code error;
+  std::filesystem::path full = std::filesystem::absolute(resolved, error);
+  if (!error) full = std::filesystem::weakly_canonical(full, error);
+  return UpperCase1252(error ? resolved : full.string());
+}
+
+// The log file and the error file, as the engine will write them.
+bool IsLogFile(const std::string& candidate) {
+  std::string log = EngineInfo.LogFileName.empty() ? EngineInfo.ProjectName + "-Log.txt" : EngineInfo.LogFileName;
+  std::string errors =
+      EngineInfo.ErrorLogFileName.empty() ? EngineInfo.ProjectName + "-Error.txt" : EngineInfo.ErrorLogFileName;
+  return candidate == ComparableName(InHomeFolder(log)) || candidate == ComparableName(InHomeFolder(errors));
+}
+
+// Copies the host's clipboard text into the temporary input file and returns the file's name.
+std::string CopyClipboardToFile() {
+  std::string name = HomeFolder() + std::string(kClipboardInputFile);
+  if (int code = WriteWholeFile(name, CurrentHost().GetClipboardText())) {
+    RaiseEngineError(kCatFileProblem, "Cannot create temporary clipboard file " + name, IoErrorText(code));
+  }
+  return name;
+}
+
+}  // namespace
+
+int DecodeFileType(std::string_view word) {
+  std::string upper = UpperCase1252(word);
+  if (upper == "DELIMITED") return 1;
+  if (upper == "TEXT") return 2;
+  if (upper == "TEXTLF") return 3;
+  if (upper == "TEXTCR") return 4;
+  if (upper == "BINARY") return 5;
+  return 0;
+}
+
+bool IsUsableInputFile(std::string_view name, bool testOutput) {
+  EngineState.RefusalReason = "?";
+  std::string candidate = ComparableName(name);
+  if (testOutput && EngineState.ActualOFN != "None" && !EngineState.ActualOFN.empty() &&
+      candidate == ComparableName(EngineState.ActualOFN)) {
+    EngineState.RefusalReason = "previous output file";
+    return false;
+  }
+  if (IsLogFile(candidate)) {
+    EngineState.RefusalReason = "log file";
+    return false;
+  }
+  std::string extension = UpperCase1252(ExtensionPart(name));
+  if (extension == "BAK" || (!extension.empty() && extension[0] == '~')) {
+    EngineState.RefusalReason = "backup file (BAK or ~* extension)";
+    return false;
+  }
+  // A folder that a pattern matches is no input; reading it could only fail.
+  if (FolderExists(name)) {
+    EngineState.RefusalReason = "folder";
+    return false;
+  }
+  return true;
+}
+
+void OpenInputFile(std::string_view givenName) {
+  std::string name(givenName.empty() ? std::string_view("None") : givenName);
+
+  SetEndOfData(true);
+  EngineState.BytesIn = 0;
+  EngineState.BytesRead = 0;
+  EngineState.Data.clear();
+  EngineState.PrevData.clear();
+  EngineState.Rounding = true;
+  CloseInputFile();
+
+  std::string upper = UpperCase1252(name);
+  if (upper == "NONE") {
+    AttachNoInput();
+    EngineState.ActualIFN = "None";
+    EngineState.InputFileSize = 4;
+    EngineState.InputFileBytes = "0";
+    SetEndOfData(false);
+    return;
+  }
+  if (upper == "CLIPBOARD") name = CopyClipboardToFile();
+
+  EngineState.ActualIFN = ToNativeSeparators(InHomeFolder(name));
+  File file;
+  if (int code = file.Open(EngineState.ActualIFN, File::Mode::kRead)) {
+    RaiseEngineError(kCatFileProblem, "Could not open " + EngineState.ActualIFN, IoErrorText(code));
+  }
+  std::optional<uint64_t> size = file.Size();
+  if (!size) RaiseEngineError(kCatFileProblem, "Could not open " + EngineState.ActualIFN, IoErrorText(file.LastCode()));
+  AttachInputFile(std::move(file));
+  EngineState.InputFileSize = static_cast<int64_t>(*size);
+  EngineState.InputFileBytes = IntegerText(EngineState.InputFileSize);
+  SetEndOfData(*size == 0);
+  if (EngineState.InputType == InputKind::Binary && EngineInfo.RecLen > 0) {
+    EngineState.Data.reserve(static_cast<size_t>(EngineInfo.RecLen));
+  }
+}
+
+int StartInputSearch(std::string_view specification) {
+  EndInputSearch();
+  int code = SearchFirst(specification, kFaAnyFile, Search.stack);
+  Search.active = code == 0;
+  return code;
+}
+
+std::string NextUsableMatch(bool includeCurrent) {
+  if (!Search.active) return std::string();
+  if (includeCurrent) {
+    std::string candidate = Search.stack.FullName();
+    if (IsUsableInputFile(candidate, true)) return candidate;
+  }
+  while (SearchNext(Search.stack) == 0) {
+    std::string candidate = Search.stack.FullName();
+    if (IsUsableInputFile(candidate, true)) return candidate;
+  }
+  EndInputSearch();
+  return std::string();
+}
+
+void EndInputSearch() {
+  if (Search.active) Search.stack.search.Close();
+  Search.active = false;
+}
+
+bool NextInputFile() {
+  if (EngineState.WildcardSpec.empty()) return false;
+  std::string next = NextUsableMatch(false);
+  if (next.empty()) return false;
+  OpenInputFile(next);
+  return true;
+}
+
+}  // namespace loom

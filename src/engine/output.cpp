@@ -1,0 +1,182 @@
+// The output file: name rules, backup, New and Append opening, buffered writing and closing.
+#include "engine/output.h"
+
+#include "common/file_helpers.h"
+#include "common/file_names.h"
+#include "common/numbers.h"
+#include "engine/buffered_file.h"
+#include "engine/engine_info.h"
+#include "engine/engine_state.h"
+#include "engine/errors.h"
+#include "engine/options.h"
+#include "platform/codepage.h"
+#include "platform/files.h"
+#include "platform/home.h"
+#include "platform/host.h"
+
+namespace loom {
+
+namespace {
+
+// The output beside EngineState: the open file with its buffer, and the two marks that scripts
+// do not see directly.
+struct TOutputWriter {
+  TBufferedFile file;
+  bool noOutput = false;
+  bool clipboard = false;
+};
+
+TOutputWriter Writer;
+
+bool IsTextOutput() {
+  auto kind = static_cast<InputKind>(EngineState.OutputType);
+  return kind == InputKind::Text || kind == InputKind::TextLF || kind == InputKind::TextCR;
+}
+
+// Renames an existing regular output file to its backup name, replacing an older backup.
+void MakeOutputBackup() {
+  std::optional<FileInfo> existing = GetFileInfo(EngineState.ActualOFN);
+  if (!existing || !existing->isRegular) return;
+  std::string backup = BackupName(EngineState.ActualOFN);
+  if (FileExists(backup)) {
+    if (int code = RemoveFile(backup)) {
+      RaiseEngineError(kCatFileProblem, "Could not delete the existing copy of " + backup, IoErrorText(code));
+    }
+  }
+  if (int code = RenameFile(existing->name, backup)) {
+    RaiseEngineError(kCatFileProblem, "Could not rename " + EngineState.ActualOFN + " to " + backup,
+                     IoErrorText(code));
+  }
+}
+
+// Opens ActualOFN for appending: a regular file is continued at its end, or over a final code
+// 26 for the text types; a missing file is created; a special file is opened as it is.
+int OpenForAppend(File& file) {
+  std::optional<FileInfo> existing = GetFileInfo(EngineState.ActualOFN);
+  if (!existing || !existing->isRegular) return file.Open(EngineState.ActualOFN, File::Mode::kAppend);
+  if (int code = file.Open(existing->name, File::Mode::kReadWrite)) return code;
+  std::optional<uint64_t> size = file.Size();
+  if (!size) return file.LastCode();
+  uint64_t position = *size;
+  if (IsTextOutput() && position > 0) {
+    char last = 0;
+    if (int code = file.Seek(position - 1)) return code;
+    std::optional<size_t> got = file.Read(&last, 1);
+    if (!got) return file.LastCode();
+    if (*got == 1 && last == 26) --position;
+  }
+  return file.Seek(position);
+}
+
+}  // namespace
+
+std::string ResolveOutputName(std::string_view name) {
+  if (name.empty()) return std::string();
+  if (HasFolder(name)) return ToNativeSeparators(name);
+  const std::string& folder =
+      EngineInfo.UseDefaultOutputFolder ? EngineInfo.DefaultOutputFolder : HomeFolder();
+  return WithTrailingSeparator(folder) + std::string(name);
+}
+
+std::string FallbackOutputName() { return HomeFolder() + "ParseOut.txt"; }
+
+std::string BackupName(std::string_view fullName) {
+  size_t nameStart = fullName.find_last_of("/\\");
+  nameStart = nameStart == std::string_view::npos ? 0 : nameStart + 1;
+  size_t dot = fullName.rfind('.');
+  if (dot == std::string_view::npos || dot < nameStart) return std::string(fullName) + ".bak";
+  return std::string(fullName.substr(0, dot + 1)) + "bak";
+}
+
+namespace {
+
+// What an output name and mode ask for: the full name and how it is opened.
+struct TOutputTarget {
+  std::string fullName;  // "None" when there is no output
+  bool appending = false;
+  bool noOutput = false;
+  bool clipboard = false;
+};
+
+TOutputTarget DecideOutput(std::string_view givenName, std::string_view mode) {
+  TOutputTarget target;
+  std::string name(givenName.empty() ? std::string_view("None") : givenName);
+  target.appending = MatchSingleOption(mode, kOutputModeOptions) == '+';
+  if (!name.empty() && name[0] == '+') {
+    target.appending = true;
+    name.erase(0, 1);
+  }
+  if (UpperCase1252(name) == "NONE") {
+    target.noOutput = true;
+    target.fullName = "None";
+    return target;
+  }
+  if (name.empty()) name = ResolveOutputName(EngineInfo.DefaultOFN);
+  if (name.empty() || name.find_first_of("?*;") != std::string::npos) name = FallbackOutputName();
+  target.clipboard = UpperCase1252(name) == "CLIPBOARD";
+  // The clipboard file lives in the home folder with the other files of the program.
+  target.fullName = target.clipboard ? HomeFolder() + std::string(kClipboardOutputFile) : ResolveOutputName(name);
+  return target;
+}
+
+}  // namespace
+
+std::string PlannedOutputName(std::string_view name) { return DecideOutput(name, "New").fullName; }
+
+void OpenOutputFile(std::string_view name, std::string_view mode) {
+  CloseOutputFile();
+  TOutputTarget target = DecideOutput(name, mode);
+  EngineState.AppendingOutput = target.appending ? "Y" : "N";
+  Writer.noOutput = target.noOutput;
+  // "None" also clears the clipboard mark, so that CloseEngine never reads "None" back.
+  Writer.clipboard = target.clipboard;
+  EngineState.ClipboardOutput = target.clipboard ? "Y" : "N";
+  EngineState.ActualOFN = target.fullName;
+  if (target.noOutput) return;
+
+  if (!target.appending && !target.clipboard) MakeOutputBackup();
+
+  File file;
+  int code = target.appending ? OpenForAppend(file) : file.Open(EngineState.ActualOFN, File::Mode::kWrite);
+  if (code != 0) RaiseEngineError(kCatFileProblem, "Could not create " + EngineState.ActualOFN, IoErrorText(code));
+  Writer.file.Attach(std::move(file));
+  EngineState.OutputOpen = true;
+}
+
+bool OutputIsNone() { return Writer.noOutput; }
+
+void WriteOutput(std::string_view bytes) {
+  if (Writer.noOutput || bytes.empty()) return;
+  if (!Writer.file.IsOpen()) RaiseInternalError("QE-OW", "Output file not open");
+  if (int code = Writer.file.Write(bytes)) RaiseOutputWriteError(code);
+  EngineState.BytesOut += static_cast<int64_t>(bytes.size());
+  EngineState.BytesOutCount = IntegerText(EngineState.BytesOut);
+}
+
+int CloseOutputFileQuietly() {
+  EngineState.OutputOpen = false;
+  return Writer.file.Close();
+}
+
+void CloseOutputFile() {
+  if (int code = CloseOutputFileQuietly()) RaiseOutputWriteError(code);
+}
+
+void RaiseOutputWriteError(int code) {
+  RaiseEngineError(kCatFileProblem, "Could not write to " + EngineState.ActualOFN, IoErrorText(code));
+}
+
+int HandOverClipboardOutput() {
+  if (!Writer.clipboard) return 0;
+  int code = 0;
+  std::optional<std::string> text = ReadWholeFile(EngineState.ActualOFN, &code);
+  if (!text) return code != 0 ? code : 2;
+  CurrentHost().SetClipboardText(*text);
+  return 0;
+}
+
+void RaiseClipboardReopenError(int code) {
+  RaiseEngineError(kCatFileProblem, "Could not re-open clipboard temporary file", IoErrorText(code));
+}
+
+}  // namespace loom

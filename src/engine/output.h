@@ -1,0 +1,66 @@
+// The task's output file: how its name is resolved, New and Append opening with the single
+// backup copy, the clipboard and "None" outputs, buffered writing with the byte counts, and
+// closing.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace loom {
+
+// The temporary file that stands for the clipboard as output; it lives in the home folder.
+inline constexpr std::string_view kClipboardOutputFile = "Clipboard-Out.txt";
+
+// The full name an output name is written under: empty stays empty; a name with a folder is
+// used as it is (separators made "/"); any other name goes into TEngineInfo.DefaultOutputFolder,
+// or into the home folder when TEngineInfo.UseDefaultOutputFolder is false.
+std::string ResolveOutputName(std::string_view name);
+
+// "ParseOut.txt" in the home folder: the output used when a name holds wildcard characters.
+std::string FallbackOutputName();
+
+// The backup name of a full output name: the name up to and including the last "." of its
+// file-name part, then "bak"; the name + ".bak" when the file-name part has no ".". A "." in a
+// folder name is never used.
+std::string BackupName(std::string_view fullName);
+
+// The full name OpenOutputFile would give an output name in the New mode ("None" for no
+// output), without opening anything: the start checks and the input search compare it.
+std::string PlannedOutputName(std::string_view name);
+
+// Opens the task's output. mode is matched as a single option of "New Append" (category 7 when
+// it is not one); a leading "+" on the name also asks for appending. Sets ActualOFN,
+// AppendingOutput, ClipboardOutput and OutputOpen; "None" (any case, or an empty name) means no
+// output at all. When not appending, an existing regular file is first renamed to its backup
+// name (an existing backup is deleted first); special files (devices, FIFOs) are written as
+// they are, with no backup. Appending to a TEXT, TEXTLF or TEXTCR file whose last byte is code
+// 26 writes over that byte. Any open output is closed first. Raises category 15 ("Could not
+// delete the existing copy of ...", "Could not rename ... to ...", "Could not create ...");
+// a failed backup leaves the existing file untouched.
+void OpenOutputFile(std::string_view name, std::string_view mode);
+
+// True when the output name was "None": writes are dropped.
+bool OutputIsNone();
+
+// Writes bytes to the output as they are (nothing for "None" or an empty text) and adds their
+// number to BytesOut and BytesOutCount. Writes are buffered. Raises category 15 ("Could not
+// write to " + ActualOFN) when the file refuses them (a full disk, a device error), and
+// category 19 when no output is open.
+void WriteOutput(std::string_view bytes);
+
+// Closes the output file, writing out what is buffered; raises category 15 when that fails.
+// Harmless when no output is open. The clipboard is not touched (CloseEngine hands it over).
+void CloseOutputFile();
+
+// The same without raising: returns 0 or the IoErrorText code of the failed final write, for
+// CloseEngine, which finishes its other steps before it reports.
+int CloseOutputFileQuietly();
+[[noreturn]] void RaiseOutputWriteError(int code);
+
+// When the output was the clipboard: reads the (closed) output file back and replaces the
+// host's clipboard text with it. Returns 0, or the IoErrorText code when the file cannot be read
+// (RaiseClipboardReopenError reports it). Nothing happens when the output was not the clipboard.
+int HandOverClipboardOutput();
+[[noreturn]] void RaiseClipboardReopenError(int code);
+
+}  // namespace loom

@@ -1,0 +1,285 @@
+// The record reader: one read buffer over the current input file, records for the five input
+// types, and byte access for the manual reading commands.
+#include "engine/record_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/file_helpers.h"
+#include "common/numbers.h"
+#include "engine/engine_info.h"
+#include "engine/errors.h"
+#include "platform/files.h"
+#include "platform/host.h"
+
+namespace loom {
+
+namespace {
+
+// The reading state that sits beside EngineState: the open descriptor and the buffer with its
+// fill count and the position of the next byte to take.
+struct TInputReader {
+  File file;
+  bool noInput = false;
+  size_t fill = 0;
+  size_t pos = 0;
+  char buffer[kReadBufferSize];
+};
+
+TInputReader Reader;
+
+// One read of up to size bytes. Raises on a read error.
+size_t ReadSome(char* into, size_t size) {
+  std::optional<size_t> got = Reader.file.Read(into, size);
+  if (!got) {
+    RaiseEngineError(kCatFileProblem, "Could not read " + EngineState.ActualIFN, IoErrorText(Reader.file.LastCode()));
+  }
+  EngineState.BytesRead += static_cast<int64_t>(*got);
+  return *got;
+}
+
+// Refills the used-up buffer with one block read. False at the end of the file.
+bool Refill() {
+  Reader.pos = 0;
+  Reader.fill = 0;
+  if (!Reader.file.IsOpen()) return false;
+  Reader.fill = ReadSome(Reader.buffer, kReadBufferSize);
+  return Reader.fill > 0;
+}
+
+[[noreturn]] void RaiseRecordTooLong() {
+  RaiseEngineError(kCatDataBufferExceeded,
+                   "Input file line exceeded maximum length of " + IntegerText(kMaxRecordLength) + " characters",
+                   "The line starts with these characters:\r\n" + DescribeParmValue(EngineState.Data));
+}
+
+// Appends the data bytes of [from, to) to Data, leaving out every byte equal to drop (-1: none).
+// When Data would pass the record limit, it is filled to the limit, the input position is put
+// just past the byte that did not fit, and the category 11 error is raised.
+void AppendRecordBytes(const char* from, const char* to, int drop) {
+  std::string& data = EngineState.Data;
+  while (from < to) {
+    const char* dropped =
+        drop < 0 ? nullptr : static_cast<const char*>(std::memchr(from, drop, static_cast<size_t>(to - from)));
+    const char* runEnd = dropped != nullptr ? dropped : to;
+    size_t run = static_cast<size_t>(runEnd - from);
+    size_t room = kMaxRecordLength - data.size();
+    if (run > room) {
+      data.append(from, room);
+      const char* rejected = from + room;
+      size_t taken = static_cast<size_t>(rejected + 1 - (Reader.buffer + Reader.pos));
+      Reader.pos += taken;
+      EngineState.BytesIn += static_cast<int64_t>(taken);
+      RaiseRecordTooLong();
+    }
+    data.append(from, run);
+    from = dropped != nullptr ? dropped + 1 : to;
+  }
+}
+
+// Types 1 to 4. The buffer is scanned for the terminator a block at a time; the dropped byte
+// (CR for TEXT and TEXTLF, LF for TEXTCR) is consumed wherever it stands.
+bool ReadTextRecord() {
+  char terminator = '\n';
+  int drop = '\r';
+  switch (EngineState.InputType) {
+    case InputKind::Delimited:
+      terminator = EngineState.DelimiterChar;
+      drop = -1;
+      break;
+    case InputKind::TextCR:
+      terminator = '\r';
+      drop = '\n';
+      break;
+    default:
+      break;
+  }
+  const size_t minLength = EngineInfo.RecLen > 0 ? static_cast<size_t>(EngineInfo.RecLen) : 0;
+
+  EngineState.PrevData.swap(EngineState.Data);
+  EngineState.Data.clear();
+  while (true) {
+    if (Reader.pos == Reader.fill && !Refill()) {
+      SetEndOfData(true);
+      if (!EngineState.Data.empty() && EngineState.Data.size() >= minLength) return true;
+      EngineState.Data.clear();  // a short tail is skipped like any short record
+      return false;
+    }
+    const char* start = Reader.buffer + Reader.pos;
+    const char* end = Reader.buffer + Reader.fill;
+    const char* found = static_cast<const char*>(std::memchr(start, terminator, static_cast<size_t>(end - start)));
+    const char* dataEnd = found != nullptr ? found : end;
+    AppendRecordBytes(start, dataEnd, drop);
+    size_t taken = static_cast<size_t>(dataEnd - start) + (found != nullptr ? 1 : 0);
+    Reader.pos += taken;
+    EngineState.BytesIn += static_cast<int64_t>(taken);
+    if (found == nullptr) continue;
+    if (EngineState.Data.size() >= minLength) return true;
+    EngineState.Data.clear();  // shorter than RecLen: skipped without notice
+  }
+}
+
+// Type 5. RecLen below 1 is Manual Read Mode: the script reads, the reader only reports the end.
+bool ReadBinaryRecord() {
+  if (EngineInfo.RecLen < 1) {
+    if (InputAtEnd()) {
+      SetEndOfData(true);
+      return false;
+    }
+    return true;
+  }
+  EngineState.PrevData.swap(EngineState.Data);
+  EngineState.Data.clear();
+  size_t taken = TakeInputBytes(static_cast<size_t>(EngineInfo.RecLen), EngineState.Data);
+  SetEndOfData(InputAtEnd());
+  return taken > 0;
+}
+
+}  // namespace
+
+int FileTypeNumber(InputKind kind) {
+  switch (kind) {
+    case InputKind::Delimited:
+      return 1;
+    case InputKind::Text:
+      return 2;
+    case InputKind::TextLF:
+      return 3;
+    case InputKind::TextCR:
+      return 4;
+    case InputKind::Binary:
+      return 5;
+  }
+  return static_cast<unsigned char>(kind);
+}
+
+bool FileTypeKind(int number, InputKind& kind) {
+  static constexpr InputKind kKinds[] = {InputKind::Delimited, InputKind::Text, InputKind::TextLF,
+                                         InputKind::TextCR, InputKind::Binary};
+  if (number < 1 || number > 5) return false;
+  kind = kKinds[number - 1];
+  return true;
+}
+
+void AttachInputFile(File file) {
+  CloseInputFile();
+  Reader.file = std::move(file);
+  EngineState.InputOpen = true;
+}
+
+void AttachNoInput() {
+  CloseInputFile();
+  Reader.noInput = true;
+}
+
+void CloseInputFile() {
+  Reader.file.Close();
+  Reader.noInput = false;
+  Reader.fill = 0;
+  Reader.pos = 0;
+  EngineState.InputOpen = false;
+}
+
+bool InputIsNone() { return Reader.noInput; }
+
+void IncrementCounterText(std::string& counter) {
+  // Plain decimal counters (the usual case) are raised in place; anything else goes through
+  // AddIntegerTexts, which reads every number form and reports what it cannot read.
+  size_t size = counter.size();
+  if (size > 0 && size < 18 && (counter[0] != '0' || size == 1) &&
+      std::all_of(counter.begin(), counter.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    size_t i = size;
+    while (i > 0 && counter[i - 1] == '9') counter[--i] = '0';
+    if (i == 0) {
+      counter.insert(counter.begin(), '1');
+    } else {
+      ++counter[i - 1];
+    }
+    return;
+  }
+  counter = AddIntegerTexts(counter, '+', "1");
+}
+
+bool ReadNextRecord() {
+  CurrentHost().ProcessMessages();
+  if (EngineState.StopRequested) ReportCancelled();
+  return ReadNextData();
+}
+
+bool ReadNextData() {
+  if (Reader.noInput) {
+    if (EngineState.EndOfDataOn) return false;
+    SetEndOfData(true);
+    EngineState.Data = "None";
+    EngineState.BytesIn = 4;
+    return true;
+  }
+  SetNested(true);
+  IncrementCounterText(EngineState.ReadLines);
+  SetNested(false);
+  switch (EngineState.InputType) {
+    case InputKind::Delimited:
+    case InputKind::Text:
+    case InputKind::TextLF:
+    case InputKind::TextCR:
+      return ReadTextRecord();
+    case InputKind::Binary:
+      return ReadBinaryRecord();
+  }
+  RaiseInternalError("ReadNextData", IntegerText(FileTypeNumber(EngineState.InputType)));
+}
+
+int NextInputByte() {
+  if (Reader.pos == Reader.fill && !Refill()) return -1;
+  ++EngineState.BytesIn;
+  return static_cast<unsigned char>(Reader.buffer[Reader.pos++]);
+}
+
+int PeekInputByte() {
+  if (Reader.pos == Reader.fill && !Refill()) return -1;
+  return static_cast<unsigned char>(Reader.buffer[Reader.pos]);
+}
+
+size_t TakeInputBytes(size_t count, std::string& out) {
+  size_t taken = std::min(count, Reader.fill - Reader.pos);
+  out.append(Reader.buffer + Reader.pos, taken);
+  Reader.pos += taken;
+  while (taken < count && Reader.file.IsOpen()) {
+    size_t want = count - taken;
+    if (want < kReadBufferSize) {
+      if (!Refill()) break;
+      size_t part = std::min(want, Reader.fill);
+      out.append(Reader.buffer, part);
+      Reader.pos = part;
+      taken += part;
+      continue;
+    }
+    // Large requests skip the buffer; they grow out a piece at a time so that a huge count at
+    // the end of a small file costs no more memory than the file holds.
+    size_t piece = std::min<size_t>(want, size_t{1} << 20);
+    size_t before = out.size();
+    out.resize(before + piece);
+    size_t got = ReadSome(out.data() + before, piece);
+    out.resize(before + got);
+    if (got == 0) break;
+    taken += got;
+  }
+  EngineState.BytesIn += static_cast<int64_t>(taken);
+  return taken;
+}
+
+bool InputAtEnd() { return PeekInputByte() < 0; }
+
+void SeekInput(int64_t offset) {
+  Reader.fill = 0;
+  Reader.pos = 0;
+  if (Reader.file.IsOpen()) {
+    if (int code = Reader.file.Seek(static_cast<uint64_t>(std::max<int64_t>(offset, 0)))) {
+      RaiseEngineError(kCatFileProblem, "Could not position " + EngineState.ActualIFN, IoErrorText(code));
+    }
+  }
+  EngineState.BytesIn = offset;
+  EngineState.BytesRead = offset;
+}
+
+}  // namespace loom
