@@ -12,6 +12,7 @@
 #include "engine/output.h"
 #include "engine/record_reader.h"
 #include "engine/self_checks.h"
+#include "engine/text_edit.h"
 
 namespace loom {
 
@@ -134,7 +135,7 @@ void CloseEngine() {
   // 3. Clipboard output, also after a failed step or a failed final write.
   int clipboardCode = HandOverClipboardOutput();
   // 4. Bookmarks.
-  EngineState.Bookmarks.clear();
+  FreeBookmarks();
   // 5. Lookup tables are freed here.
   // 6. Closed.
   EngineState.EngineOpen = false;

@@ -1,0 +1,265 @@
+// Tests of the record reader: records of the five input types, the counters, the record limit,
+// read errors and the byte access that manual reading uses.
+#include "engine/record_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/files_test_support.h"
+
+namespace loom {
+namespace {
+
+using namespace std::string_literals;
+
+class RecordReaderTest : public EngineFilesTest {
+ protected:
+  // Opens content as the input, read by the given type.
+  void OpenContent(const std::string& content, InputKind type, int recLen = 0, char delimiter = '\0') {
+    EngineState.InputType = type;
+    EngineState.DelimiterChar = delimiter;
+    EngineInfo.RecLen = recLen;
+    OpenInputFile(home.Write("in.dat", content));
+    EngineState.ReadLines = "0";
+  }
+
+  // One delivered record with the flags as they were while it was current.
+  struct Delivered {
+    std::string data;
+    std::string endOfData;
+  };
+
+  // Reads records until the reader returns false.
+  std::vector<Delivered> ReadAll() {
+    std::vector<Delivered> records;
+    while (ReadNextData()) {
+      records.push_back({EngineState.Data, EngineState.EndOfData});
+      if (records.size() > 100000) break;
+    }
+    return records;
+  }
+
+  static std::vector<std::string> DataOf(const std::vector<Delivered>& records) {
+    std::vector<std::string> data;
+    for (const Delivered& record : records) data.push_back(record.data);
+    return data;
+  }
+};
+
+TEST_F(RecordReaderTest, TextTypesSplitDropAndKeepBytes) {
+  struct Case {
+    const char* name;
+    std::string content;
+    InputKind type;
+    int recLen;
+    char delimiter;
+    std::vector<std::string> records;
+  };
+  const std::vector<Case> cases = {
+      {"TEXT with CR LF", "a\r\nb\r\n", InputKind::Text, 0, 0, {"a", "b"}},
+      {"TEXT without a last line end", "a\nb", InputKind::Text, 0, 0, {"a", "b"}},
+      {"TEXT drops a CR inside a line", "x\ry\n", InputKind::Text, 0, 0, {"xy"}},
+      {"TEXT lone CRs are dropped, not line ends", "a\rb\rc", InputKind::Text, 0, 0, {"abc"}},
+      {"TEXT empty lines are empty records", "\n\r\n\n", InputKind::Text, 0, 0, {"", "", ""}},
+      {"TEXT keeps NUL, code 26 and bytes 128-255", "\0\x80\xff\n\x1a\xe9\n"s, InputKind::Text, 0, 0,
+       {"\0\x80\xff"s, "\x1a\xe9"}},
+      {"TEXTLF is TEXT", "a\r\nb", InputKind::TextLF, 0, 0, {"a", "b"}},
+      {"TEXTCR drops LF", "a\r\nb\r", InputKind::TextCR, 0, 0, {"a", "b"}},
+      {"TEXTCR keeps LF-only text together", "a\nb\nc", InputKind::TextCR, 0, 0, {"abc"}},
+      {"DELIMITED keeps CR and LF", "a|b\r\n|", InputKind::Delimited, 0, '|', {"a", "b\r\n"}},
+      {"DELIMITED by NUL", "a\0b\0\0c"s, InputKind::Delimited, 0, '\0', {"a", "b", "", "c"}},
+      {"RecLen skips short records and a short tail", "a\nbb\n\nccc\nd", InputKind::Text, 2, 0, {"bb", "ccc"}},
+      {"RecLen counts data bytes, not dropped ones", "a\r\nbb\r\n", InputKind::Text, 2, 0, {"bb"}},
+      {"empty file", "", InputKind::Text, 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenContent(c.content, c.type, c.recLen, c.delimiter);
+    EXPECT_EQ(DataOf(ReadAll()), c.records);
+    EXPECT_EQ(EngineState.BytesIn, static_cast<int64_t>(c.content.size()));
+    EXPECT_EQ(EngineState.BytesRead, static_cast<int64_t>(c.content.size()));
+    EXPECT_EQ(EngineState.EndOfData, "Y");
+    EXPECT_FALSE(ReadNextData());  // stays at the end
+  }
+}
+
+TEST_F(RecordReaderTest, CountersAndPreviousRecordAtTheEnd) {
+  OpenContent("a\r\nb\r\n", InputKind::Text);
+  EXPECT_EQ(EngineState.EndOfData, "N");
+  ASSERT_TRUE(ReadNextData());
+  EXPECT_EQ(EngineState.ReadLines, "1");
+  EXPECT_EQ(EngineState.BytesIn, 3);
+  EXPECT_EQ(EngineState.BytesRead, 6);  // one block read fetched the whole file
+  ASSERT_TRUE(ReadNextData());
+  EXPECT_EQ(EngineState.PrevData, "a");
+  EXPECT_EQ(EngineState.EndOfData, "N");  // the terminator does not reveal the end yet
+  EXPECT_FALSE(ReadNextData());
+  EXPECT_EQ(EngineState.ReadLines, "3");
+  EXPECT_EQ(EngineState.PrevData, "b");
+  EXPECT_EQ(EngineState.Data, "");
+  EXPECT_EQ(EngineState.EndOfData, "Y");
+}
+
+TEST_F(RecordReaderTest, EndOfDataIsSetWhileTheUnterminatedLastLineIsCurrent) {
+  OpenContent("a\nb", InputKind::Text);
+  std::vector<Delivered> records = ReadAll();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].endOfData, "N");
+  EXPECT_EQ(records[1].endOfData, "Y");
+}
+
+TEST_F(RecordReaderTest, EmptyFileIsAtItsEndWhenOpened) {
+  OpenContent("", InputKind::Text);
+  EXPECT_EQ(EngineState.EndOfData, "Y");
+  EXPECT_EQ(EngineState.InputFileBytes, "0");
+  EXPECT_FALSE(ReadNextData());
+  EXPECT_EQ(EngineState.ReadLines, "1");
+}
+
+TEST_F(RecordReaderTest, RecordsAcrossBufferBoundaries) {
+  // Lines of odd lengths so that terminators and dropped CRs fall on every side of the 16 KB
+  // block edges.
+  std::string content;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 40; ++i) {
+    std::string line(static_cast<size_t>(997 * i % 5003), static_cast<char>('a' + i % 26));
+    expected.push_back(line);
+    content += line + "\r\n";
+  }
+  OpenContent(content, InputKind::Text);
+  EXPECT_EQ(DataOf(ReadAll()), expected);
+  EXPECT_EQ(EngineState.BytesIn, static_cast<int64_t>(content.size()));
+  EXPECT_EQ(EngineState.ReadLines, "41");
+}
+
+TEST_F(RecordReaderTest, LongestLineIsAcceptedAndOneMoreByteIsCategory11) {
+  std::string longest(kMaxRecordLength, 'x');
+  longest[0] = 'S';
+  OpenContent(longest + "\r\n" + longest + "y\n", InputKind::Text);
+  ASSERT_TRUE(ReadNextData());
+  EXPECT_EQ(EngineState.Data.size(), kMaxRecordLength);
+  std::string report = ReportOf([] { ReadNextData(); }, kCatDataBufferExceeded);
+  EXPECT_EQ(report,
+            "Input file line exceeded maximum length of 2048000 characters\r\n\r\n"
+            "The line starts with these characters:\r\n'S" + std::string(51, 'x') + "...' (2048000 bytes)  ");
+  // The rejected byte was taken: the position is just past it.
+  EXPECT_EQ(EngineState.BytesIn, static_cast<int64_t>(2 * kMaxRecordLength + 2 + 1));
+}
+
+TEST_F(RecordReaderTest, BinaryRecordsOfRecLenWithAShortTail) {
+  OpenContent("0123456789", InputKind::Binary, 4);
+  std::vector<Delivered> records = ReadAll();
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].data, "0123");
+  EXPECT_EQ(records[1].data, "4567");
+  EXPECT_EQ(records[2].data, "89");
+  EXPECT_EQ(records[1].endOfData, "N");
+  EXPECT_EQ(records[2].endOfData, "Y");
+  EXPECT_EQ(EngineState.Data, "");
+  EXPECT_EQ(EngineState.PrevData, "89");
+  EXPECT_EQ(EngineState.BytesIn, 10);
+  EXPECT_EQ(EngineState.ReadLines, "4");
+}
+
+TEST_F(RecordReaderTest, BinaryKeepsEveryByteValue) {
+  std::string content;
+  for (int i = 0; i < 256; ++i) content += static_cast<char>(i);
+  OpenContent(content + content, InputKind::Binary, 256);
+  EXPECT_EQ(DataOf(ReadAll()), (std::vector<std::string>{content, content}));
+}
+
+TEST_F(RecordReaderTest, ManualReadModeLeavesReadingToTheScript) {
+  OpenContent("abcdef", InputKind::Binary, 0);
+  EngineState.Data = "kept";
+  ASSERT_TRUE(ReadNextData());
+  EXPECT_EQ(EngineState.Data, "kept");
+  EXPECT_EQ(EngineState.BytesIn, 0);
+  std::string taken;
+  EXPECT_EQ(TakeInputBytes(6, taken), 6u);
+  EXPECT_FALSE(ReadNextData());
+  EXPECT_EQ(EngineState.EndOfData, "Y");
+}
+
+TEST_F(RecordReaderTest, NoneGivesOnePseudoRecord) {
+  OpenInputFile("None");
+  EngineState.ReadLines = "0";
+  EXPECT_EQ(EngineState.EndOfData, "N");
+  ASSERT_TRUE(ReadNextData());
+  EXPECT_EQ(EngineState.Data, "None");
+  EXPECT_EQ(EngineState.BytesIn, 4);
+  EXPECT_EQ(EngineState.ReadLines, "0");
+  EXPECT_FALSE(ReadNextData());
+  EXPECT_TRUE(InputIsNone());
+  EXPECT_EQ(NextInputByte(), -1);
+}
+
+TEST_F(RecordReaderTest, ReadErrorIsAFileProblemNotAnEnd) {
+  // Reading this process's memory at offset 0 fails with EIO.
+  OpenInputFile("/proc/self/mem");
+  std::string report = ReportOf([] { ReadNextData(); }, kCatFileProblem);
+  EXPECT_EQ(report, "Could not read /proc/self/mem\r\n\r\nHardware failure");
+}
+
+TEST_F(RecordReaderTest, CancelIsReportedBeforeTheRead) {
+  OpenContent("a\n", InputKind::Text);
+  EngineState.StopRequested = true;
+  EXPECT_EQ(ReportOf([] { ReadNextRecord(); }, kCatCancel),
+            "Processing cancelled\r\n\r\nOutput may be incomplete");
+  EXPECT_EQ(EngineState.ReadLines, "0");
+  EngineState.StopRequested = false;
+  EXPECT_TRUE(ReadNextRecord());
+  EXPECT_EQ(EngineState.Data, "a");
+}
+
+TEST_F(RecordReaderTest, ByteAccessSharesTheBufferWithRecords) {
+  std::string content = "line1\nrest";
+  content += std::string(3 * kReadBufferSize, 'z');
+  OpenContent(content, InputKind::Text);
+  ASSERT_TRUE(ReadNextData());
+  EXPECT_EQ(PeekInputByte(), 'r');
+  EXPECT_EQ(NextInputByte(), 'r');
+  EXPECT_EQ(EngineState.BytesIn, 7);
+  std::string taken;
+  // More than a buffer's worth: part from the buffer, the rest straight from the file.
+  EXPECT_EQ(TakeInputBytes(2 * kReadBufferSize + 3, taken), 2 * kReadBufferSize + 3);
+  EXPECT_EQ(taken, "est" + std::string(2 * kReadBufferSize, 'z'));
+  EXPECT_EQ(EngineState.BytesIn, static_cast<int64_t>(7 + taken.size()));
+  taken.clear();
+  EXPECT_EQ(TakeInputBytes(10 * kReadBufferSize, taken), kReadBufferSize);
+  EXPECT_TRUE(InputAtEnd());
+  EXPECT_EQ(NextInputByte(), -1);
+  EXPECT_EQ(EngineState.BytesIn, static_cast<int64_t>(content.size()));
+  EXPECT_EQ(EngineState.BytesRead, static_cast<int64_t>(content.size()));
+  EXPECT_EQ(EngineState.EndOfData, "N");  // byte access leaves the flag to its callers
+
+  SeekInput(2);
+  EXPECT_EQ(EngineState.BytesIn, 2);
+  EXPECT_EQ(EngineState.BytesRead, 2);
+  EXPECT_FALSE(InputAtEnd());
+  ASSERT_TRUE(ReadNextData());
+  EXPECT_EQ(EngineState.Data, "ne1");
+}
+
+TEST(CounterText, IncrementsLikeAddIntegerTexts) {
+  struct Case {
+    std::string before;
+    std::string after;
+  };
+  const Case cases[] = {{"", "1"},   {"0", "1"},   {"9", "10"},     {"1299", "1300"},
+                        {"007", "8"}, {"-1", "0"}, {" 41", "42"}, {"99999999999999999", "100000000000000000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    std::string counter = c.before;
+    IncrementCounterText(counter);
+    EXPECT_EQ(counter, c.after);
+  }
+  ResetEngineRecords();
+  std::string bad = "x";
+  EXPECT_THROW(IncrementCounterText(bad), EParse);
+  EXPECT_EQ(EngineState.LastErrorCategory, kCatParameter);
+}
+
+}  // namespace
+}  // namespace loom
