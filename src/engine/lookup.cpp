@@ -1,0 +1,202 @@
+// Lookup tables: the table set, key search, Lookup and MassChange.
+#include "engine/lookup.h"
+
+#include <algorithm>
+#include <bitset>
+#include <numeric>
+
+#include "engine/command_table.h"
+#include "engine/engine_state.h"
+#include "engine/errors.h"
+#include "engine/options.h"
+#include "platform/codepage.h"
+#include "platform/collation.h"
+
+namespace loom {
+
+std::string LookupSortKey(std::string_view text) {
+  // Collation keys hold no NUL byte, so the NUL between the two parts keeps a shorter
+  // collation key sorting first.
+  std::string key = CollationKey(text, true);
+  key.push_back('\0');
+  key.append(UpperCase1252(text));
+  return key;
+}
+
+const TLuKeys::Entry* TLuKeys::FindIgnoreCase(std::string_view key) const {
+  std::string sortKey = LookupSortKey(key);
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), sortKey,
+                             [](const Entry& entry, const std::string& k) { return entry.SortKey < k; });
+  if (it == entries_.end() || it->SortKey != sortKey) return nullptr;
+  return &*it;
+}
+
+const TLuKeys::Entry* TLuKeys::FindExact(std::string_view key) const {
+  auto it = exact_.find(key);
+  return it == exact_.end() ? nullptr : &entries_[it->second];
+}
+
+int64_t TLuKeys::Assign(std::vector<Entry>& entries, int64_t& earlierIndex) {
+  // Sorted by key and, among equal keys, in file order: the second of a run of equal keys is
+  // the one a reader going through the file finds to be a duplicate.
+  std::vector<size_t> order(entries.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return entries[a].SortKey < entries[b].SortKey; });
+  int64_t duplicate = -1;
+  for (size_t i = 1; i < order.size(); ++i) {
+    const bool runStarts = i == 1 || entries[order[i - 1]].SortKey != entries[order[i - 2]].SortKey;
+    if (!runStarts || entries[order[i]].SortKey != entries[order[i - 1]].SortKey) continue;
+    if (duplicate < 0 || order[i] < static_cast<size_t>(duplicate)) {
+      duplicate = static_cast<int64_t>(order[i]);
+      earlierIndex = static_cast<int64_t>(order[i - 1]);
+    }
+  }
+  if (duplicate >= 0) return duplicate;
+  exact_.clear();
+  entries_.clear();
+  entries_.reserve(entries.size());
+  for (size_t index : order) entries_.push_back(std::move(entries[index]));
+  entries.clear();
+  exact_.reserve(entries_.size());
+  for (size_t i = 0; i < entries_.size(); ++i) exact_.emplace(entries_[i].Key, i);
+  return -1;
+}
+
+void EnterLookupCommand(uint8_t code) {
+  if (!EngineState.Nested) EngineState.CurrentCommand = code;
+}
+
+std::vector<TLookupTables::Named>::iterator TLookupTables::Position(const std::string& sortKey) {
+  return std::lower_bound(tables_.begin(), tables_.end(), sortKey,
+                          [](const Named& named, const std::string& k) { return named.SortKey < k; });
+}
+
+TLuKeys* TLookupTables::Find(std::string_view shortName) {
+  std::string name(shortName);
+  if (auto it = byExactName_.find(name); it != byExactName_.end()) return it->second;
+  std::string sortKey = LookupSortKey(shortName);
+  auto it = Position(sortKey);
+  if (it == tables_.end() || it->SortKey != sortKey) return nullptr;
+  byExactName_.emplace(std::move(name), it->Keys.get());
+  return it->Keys.get();
+}
+
+void TLookupTables::Put(std::string_view shortName, std::unique_ptr<TLuKeys> keys) {
+  byExactName_.clear();
+  std::string sortKey = LookupSortKey(shortName);
+  auto it = Position(sortKey);
+  if (it != tables_.end() && it->SortKey == sortKey) {
+    it->Keys = std::move(keys);
+    return;
+  }
+  tables_.insert(it, Named{std::string(shortName), std::move(sortKey), std::move(keys)});
+}
+
+void TLookupTables::Remove(std::string_view shortName) {
+  byExactName_.clear();
+  std::string sortKey = LookupSortKey(shortName);
+  auto it = Position(sortKey);
+  if (it != tables_.end() && it->SortKey == sortKey) tables_.erase(it);
+}
+
+namespace {
+
+// The table of Lookup and MassChange: category 6 when it is not defined.
+const TLuKeys& RequireTable(std::string_view shortName, const std::string& message,
+                            std::initializer_list<ReportValue> values) {
+  const TLuKeys* table = FindLookupTable(shortName);
+  if (table == nullptr) RaiseCommandError(kCatLookupNotFound, message, values);
+  return *table;
+}
+
+}  // namespace
+
+bool Lookup(std::string& result, std::string_view key, std::string_view shortName, std::string_view caseControl) {
+  EnterLookupCommand(kCmdLookup);
+  const char control = MatchSingleOption(caseControl, kLookupOptions);
+  if (shortName.empty()) {
+    RaiseCommandError(kCatParameter, "Short name for lookup file cannot be null",
+                      {kVariableMarker, key, shortName, caseControl});
+  }
+  if (!EngineState.LookupTables) {
+    RaiseCommandError(kCatLookupFileUnusable, "Attempted Lookup without first defining any tables with LookupFile",
+                      {kVariableMarker, key, shortName, caseControl});
+  }
+  const TLuKeys& table = RequireTable(
+      shortName, "Table name for lookup file (" + std::string(shortName) + ") not previously defined by LookupFile command",
+      {kVariableMarker, key, shortName, caseControl});
+  result.clear();
+  if (key.empty()) return false;
+  const TLuKeys::Entry* entry = control == 'G' ? table.FindIgnoreCase(key) : table.FindExact(key);
+  if (entry == nullptr) return false;
+  result = entry->Data.Data;
+  return true;
+}
+
+namespace {
+
+// Replaces every occurrence of find (compared in the texts searched) by replacement, left to
+// right and non-overlapping. searched is text itself, or its upper-case form kept in step.
+// Returns whether anything was replaced.
+bool ReplaceOccurrences(std::string& text, std::string* upper, std::string_view find, std::string_view replacement) {
+  const std::string& searched = upper != nullptr ? *upper : text;
+  size_t at = searched.find(find);
+  if (at == std::string::npos) return false;
+  std::string out;
+  size_t from = 0;
+  while (at != std::string::npos) {
+    out.append(text, from, at - from).append(replacement);
+    from = at + find.size();
+    at = searched.find(find, from);
+  }
+  out.append(text, from, std::string::npos);
+  text = std::move(out);
+  if (upper != nullptr) *upper = UpperCase1252(text);
+  return true;
+}
+
+}  // namespace
+
+void MassChange(std::string& variable, std::string_view shortName, std::string_view caseControl) {
+  EnterLookupCommand(kCmdMassChange);
+  const char control = MatchSingleOption(caseControl, kMassChangeOptions);
+  if (shortName.empty()) {
+    RaiseCommandError(kCatParameter, "Short name for lookup file cannot be null",
+                      {kVariableMarker, shortName, caseControl});
+  }
+  const TLuKeys& table = RequireTable(
+      shortName,
+      "Short name for lookup file (" + std::string(shortName) + ") not previously defined by LookupFile command",
+      {kVariableMarker, shortName, caseControl});
+  if (control != 'G' && control != 'M') RaiseInternalError("QE-MC-C-CU", std::string(1, control));
+  if (variable.empty()) return;
+  const bool ignoreCase = control == 'G';
+  std::string upper;
+  if (ignoreCase) upper = UpperCase1252(variable);
+  // The bytes present in the text searched: a key whose first byte is absent cannot occur,
+  // which lets a large table pass over a short value quickly.
+  std::bitset<256> present;
+  auto note = [&present](std::string_view text) {
+    present.reset();
+    for (char c : text) present.set(static_cast<unsigned char>(c));
+  };
+  note(ignoreCase ? upper : variable);
+  for (const TLuKeys::Entry& entry : table.Entries()) {
+    std::string_view find = ignoreCase ? std::string_view(entry.UpperKey) : std::string_view(entry.Key);
+    if (find.empty() || !present.test(static_cast<unsigned char>(find.front()))) continue;
+    if (ReplaceOccurrences(variable, ignoreCase ? &upper : nullptr, find, entry.Data.Data)) {
+      note(ignoreCase ? upper : variable);
+      if (variable.empty()) return;
+    }
+  }
+}
+
+const TLuKeys* FindLookupTable(std::string_view shortName) {
+  if (!EngineState.LookupTables || shortName.empty()) return nullptr;
+  return EngineState.LookupTables->Find(shortName);
+}
+
+void ReleaseLookupTables() { EngineState.LookupTables.reset(); }
+
+}  // namespace loom

@@ -1,0 +1,119 @@
+// Lookup tables: LookupFile loads key/data tables from lookup files, Lookup translates one key,
+// MassChange replaces every key inside a variable; AddWeekDays reads a table's keys.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace loom {
+
+// The data of one key.
+struct TLuData {
+  std::string Data;
+};
+
+// One table: where it was loaded from and its keys, sorted without regard to case.
+class TLuKeys {
+ public:
+  struct Entry {
+    std::string Key;
+    TLuData Data;
+    // The sort key: the ICU collation key at secondary strength, then the Windows-1252
+    // upper-case bytes, so that only keys that differ in nothing but letter case are equal.
+    std::string SortKey;
+    std::string UpperKey;  // the key upper-cased by the Windows-1252 table, for MassChange
+  };
+
+  TLuKeys() = default;
+  TLuKeys(const TLuKeys&) = delete;
+  TLuKeys& operator=(const TLuKeys&) = delete;
+
+  std::string FileName;  // the lookup file as found on the search path
+  int32_t KeyField = 0;
+  int32_t DataField = 0;
+  std::string GivenName;  // the file name as the script gave it, for the repeat check
+
+  // Keys in sorted order.
+  const std::vector<Entry>& Entries() const { return entries_; }
+
+  // The entry equal to key without regard to case (binary search), or nullptr.
+  const Entry* FindIgnoreCase(std::string_view key) const;
+  // The entry equal to key byte for byte, or nullptr. Keys are unique without regard to case,
+  // so at most one key matches; this is what a pass through the sorted keys finds, in one probe.
+  const Entry* FindExact(std::string_view key) const;
+
+  // Takes the entries (in file order, sort keys filled in), sorts them and builds the exact
+  // index. Returns the index (in file order) of the first entry whose key repeats an earlier
+  // key without regard to case, with the earlier one in earlierIndex, and leaves entries and
+  // the table as they were; returns -1 when the keys are unique, and the table then holds them.
+  int64_t Assign(std::vector<Entry>& entries, int64_t& earlierIndex);
+
+ private:
+  std::vector<Entry> entries_;
+  std::unordered_map<std::string_view, size_t> exact_;
+};
+
+// The sort key of TLuKeys::Entry, also used for short names.
+std::string LookupSortKey(std::string_view text);
+
+// The table set of the task: tables sorted by short name, compared without regard to case.
+class TLookupTables {
+ public:
+  // The table of that short name, or nullptr.
+  TLuKeys* Find(std::string_view shortName);
+  // Puts a table under a short name, replacing one of the same name.
+  void Put(std::string_view shortName, std::unique_ptr<TLuKeys> keys);
+  // Removes the table of that short name, if there is one.
+  void Remove(std::string_view shortName);
+
+ private:
+  struct Named {
+    std::string ShortName;
+    std::string SortKey;
+    std::unique_ptr<TLuKeys> Keys;
+  };
+  // The position of shortName's sort key: where its table is or would go.
+  std::vector<Named>::iterator Position(const std::string& sortKey);
+
+  std::vector<Named> tables_;
+  // Tables found by the exact bytes of a short name, so that Lookup and MassChange in every
+  // record need no collation key. Cleared whenever the tables change.
+  std::unordered_map<std::string, TLuKeys*> byExactName_;
+};
+
+// LookupFile: loads the table shortName from the lookup file fileName (found on the search
+// path), with the key and the data taken from the given field numbers (texts read by
+// CheckIntegerValue) and decoding "Decode", "NoDecode" or empty (Decode). A table of that name
+// with the same file and fields stays as it is. Raises category 7 for an empty name, field
+// numbers below 1 or equal, and duplicated keys; category 15 when the file is missing or cannot
+// be read; category 14 for a line that cannot be read (naming the file, line number and
+// contents) and for a file without data lines. A table whose load failed is not defined.
+void LookupFile(std::string_view shortName, std::string_view fileName, std::string_view keyField,
+                std::string_view dataField, std::string_view decoding);
+
+// Lookup: result := the data of key in table shortName, or empty; returns whether it was found
+// (the executor stores it as the success flag). caseControl is "IgnoreCase" or "MatchCase".
+// Raises category 7 for an empty short name, 14 when no table has been loaded, 6 for a table
+// not defined; an error leaves result unchanged.
+bool Lookup(std::string& result, std::string_view key, std::string_view shortName, std::string_view caseControl);
+
+// MassChange: replaces, in variable, every key of table shortName by its data (keys in sorted
+// order, each on the result of the previous, occurrences left to right and non-overlapping;
+// with IgnoreCase matched without regard to Windows-1252 letter case). Raises category 7 for an
+// empty short name and 6 for a table not defined.
+void MassChange(std::string& variable, std::string_view shortName, std::string_view caseControl);
+
+// The table of that short name (without regard to case), or nullptr when none is defined.
+const TLuKeys* FindLookupTable(std::string_view shortName);
+
+// Sets the current command to code unless a sub-step is running.
+void EnterLookupCommand(uint8_t code);
+
+// Frees every table; CloseEngine calls it.
+void ReleaseLookupTables();
+
+}  // namespace loom
