@@ -122,39 +122,78 @@ Decapsulator ReadDecapsulator(const ParseCall& call, std::string_view text, bool
   return d;
 }
 
-bool Has(std::string_view letters, char letter) { return letters.find(letter) != std::string_view::npos; }
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The letter of the Parse option that one setting word names, or 0; the rules of
+// MatchOptionWords (three letters, or exactly two; only a to z folded), without allocating.
+char ParseOptionLetter(std::string_view word) {
+  if (word.size() < 2) return 0;
+  std::string_view words = kParseOptions.Words;
+  for (size_t index = 0; !words.empty(); ++index) {
+    const size_t blank = words.find(' ');
+    const std::string_view option = words.substr(0, blank);
+    words = blank == std::string_view::npos ? std::string_view() : words.substr(blank + 1);
+    const size_t compared = word.size() >= 3 ? 3 : 2;
+    if (option.size() < compared || (compared == 2 && option.size() != 2)) continue;
+    size_t k = 0;
+    while (k < compared && UpperAscii(word[k]) == UpperAscii(option[k])) ++k;
+    if (k == compared) return kParseOptions.Letters[index];
+  }
+  return 0;
+}
+
+// The control letters present, one bit each.
+class LetterSet {
+ public:
+  void Add(char letter) { bits_ |= Bit(letter); }
+  bool Has(char letter) const { return (bits_ & Bit(letter)) != 0; }
+
+ private:
+  static uint32_t Bit(char letter) { return uint32_t{1} << (static_cast<unsigned char>(letter) & 31u); }
+  uint32_t bits_ = 0;
+};
 
 Controls ReadControls(const ParseCall& call) {
   const uint8_t command = EngineState.CurrentCommand;
   const bool extracting = command == kCmdParse || command == kCmdParseName;
-  std::string letters;
+  LetterSet letters;
   if (call.controlText.empty()) {
-    letters = command == kCmdParse ? "EM" : "IM";
+    letters.Add(command == kCmdParse ? 'E' : 'I');
+    letters.Add('M');
   } else {
-    letters = MatchOptionWords(call.controlText, kParseOptions);
-    if (!Has(letters, 'I') && !Has(letters, 'E')) letters.insert(letters.begin(), extracting ? 'E' : 'I');
-    if (!Has(letters, 'G') && !Has(letters, 'M')) letters.push_back('M');
-  }
-  const std::string_view allowed = extracting ? "IEGMRC" : "IEGM";
-  for (char letter : letters) {
-    if (!Has(allowed, letter)) {
-      RaiseParseError(call, kCatParameter, "Unrecognized option: " + std::string(call.controlText));
+    std::string_view rest = call.controlText;
+    while (!rest.empty()) {
+      const size_t start = rest.find_first_not_of(' ');
+      if (start == std::string_view::npos) break;
+      rest.remove_prefix(start);
+      const std::string_view word = rest.substr(0, rest.find(' '));
+      rest.remove_prefix(word.size());
+      const char letter = ParseOptionLetter(word);
+      if (letter == 0) MatchOptionWords(call.controlText, kParseOptions);  // raises the report for this word
+      letters.Add(letter);
     }
+    if (!letters.Has('I') && !letters.Has('E')) letters.Add(extracting ? 'E' : 'I');
+    if (!letters.Has('G') && !letters.Has('M')) letters.Add('M');
   }
-  if (Has(letters, 'E') && Has(letters, 'I')) {
+  // Every letter of the list is allowed for Parse and ParseName; the locating commands refuse
+  // Cut and Relaxed.
+  if (!extracting && (letters.Has('C') || letters.Has('R'))) {
+    RaiseParseError(call, kCatParameter, "Unrecognized option: " + std::string(call.controlText));
+  }
+  if (letters.Has('E') && letters.Has('I')) {
     RaiseParseError(call, kCatParameter, "Ambiguous control setting\r\nYou must specify either Exclude or Include");
   }
-  if (Has(letters, 'G') && Has(letters, 'M')) {
+  if (letters.Has('G') && letters.Has('M')) {
     RaiseParseError(call, kCatParameter,
                     "Ambiguous control setting\r\nYou must specify either IgnoreCase or MatchCase");
   }
-  if (!Has(letters, 'I') && !Has(letters, 'E')) RaiseInternalError("QE-P-DPC-BEI", CurrentCommandName());
-  if (!Has(letters, 'G') && !Has(letters, 'M')) RaiseInternalError("QE-P-DPC-BEG", CurrentCommandName());
+  if (!letters.Has('I') && !letters.Has('E')) RaiseInternalError("QE-P-DPC-BEI", CurrentCommandName());
+  if (!letters.Has('G') && !letters.Has('M')) RaiseInternalError("QE-P-DPC-BEG", CurrentCommandName());
   Controls controls;
-  controls.include = Has(letters, 'I');
-  controls.ignoreCase = Has(letters, 'G');
-  controls.cut = Has(letters, 'C');
-  controls.relaxed = Has(letters, 'R');
+  controls.include = letters.Has('I');
+  controls.ignoreCase = letters.Has('G');
+  controls.cut = letters.Has('C');
+  controls.relaxed = letters.Has('R');
   return controls;
 }
 

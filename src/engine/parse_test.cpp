@@ -152,6 +152,11 @@ TEST_F(ParseTest, ControlTexts) {
        "Ambiguous control setting\r\nYou must specify either Exclude or Include"},
       {"ignore and match", "abc", "a", "", "Ign Mat", "", "", "Ambiguous control setting\r\nYou must specify either IgnoreCase or MatchCase"},
       {"unknown word", "abc", "a", "", "Exclude Sideways", "", "", "Unrecognized word (SIDEWAYS) in Parse control setting"},
+      {"two letters name no Parse option", "abc", "a", "", "Cut In", "", "",
+       "Unrecognized word (IN) in Parse control setting:  'Cut In'\r\n\r\nAvailable options are:  Include Exclude"},
+      {"one letter names nothing", "abc", "a", "", "I", "", "", "Unrecognized word (I) in Parse control setting:  'I'"},
+      {"three letters are enough", "aXbxc", "x", "", " INCLUDEXYZ   ign\tore ", "Xbxc", "aXbxc", nullptr},
+      {"blanks only", "a(b)c", "(", ")", "   ", "b", "a(b)c", nullptr},
   });
 }
 
