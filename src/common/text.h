@@ -96,12 +96,13 @@ void WipeString(std::string& text);
 // clamped into that range.
 int64_t DayNumber(int year, int month, int day);
 
-// Blanks (byte 32 only) removed at both ends, at the start, or at the end.
+// Blanks (byte 32 only) removed at both ends, at the start, or at the end. The result views the
+// argument's bytes: keep the argument alive while the result is used.
 std::string_view TrimBlanks(std::string_view text);
 std::string_view TrimLeftBlanks(std::string_view text);
 std::string_view TrimRightBlanks(std::string_view text);
 
-// Blanks and control characters (every byte up to 32) removed at both ends.
+// Blanks and control characters (every byte up to 32, tab and NUL included) removed at both ends.
 std::string_view TrimBlanksAndControls(std::string_view text);
 
 }  // namespace loom
