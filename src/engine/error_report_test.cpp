@@ -164,9 +164,7 @@ TEST_F(ErrorReportTest, UnwritableErrorFileStillShowsTheReport) {
   ShowErrorReport("Input and output file names must be different", false);
   const std::string note = "The error file " + home_.Path() + "missing/E.txt could not be written: ";
   ASSERT_EQ(host_->shown.size(), 1u);
-  EXPECT_EQ(host_->shown[0].text.rfind("Input and output file names must be different\r\n\r\n" + note, 0), 0u)
-      << host_->shown[0].text;
-  EXPECT_GT(host_->shown[0].text.size(), 49 + note.size()) << "the reason follows";
+  EXPECT_EQ(host_->shown[0].text, "Input and output file names must be different\r\n\r\n" + note + "File not found");
 
   // In the dialog too, and even when the close mode asks for silence.
   host_->shown.clear();
