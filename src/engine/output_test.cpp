@@ -1,0 +1,260 @@
+// Tests of the output file: names, backups, New and Append, the clipboard and "None" outputs,
+// buffered writing with its byte counts, write failures and CloseEngine.
+#include "engine/output.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "common/file_helpers.h"
+#include "engine/engine.h"
+#include "engine/files_test_support.h"
+#include "platform/files.h"
+
+namespace loom {
+namespace {
+
+using namespace std::string_literals;
+
+class OutputTest : public EngineFilesTest {
+ protected:
+  // Opens name with mode, writes text and closes the output.
+  void WriteTask(const std::string& name, const std::string& text, const std::string& mode = "New") {
+    OpenOutputFile(name, mode);
+    WriteOutput(text);
+    CloseOutputFile();
+  }
+};
+
+TEST_F(OutputTest, ResolveOutputNameAndBackupName) {
+  EngineInfo.DefaultOutputFolder = "/out/";
+  EXPECT_EQ(ResolveOutputName(""), "");
+  EXPECT_EQ(ResolveOutputName("a.txt"), "/out/a.txt");
+  EXPECT_EQ(ResolveOutputName("sub/a.txt"), "sub/a.txt");
+  EXPECT_EQ(ResolveOutputName("sub\\a.txt"), "sub/a.txt");
+  EXPECT_EQ(ResolveOutputName("c:a.txt"), "/out/c:a.txt");  // ":" is an ordinary character
+  EngineInfo.UseDefaultOutputFolder = false;
+  EXPECT_EQ(ResolveOutputName("a.txt"), home.Path() + "a.txt");
+
+  struct Case {
+    const char* name;
+    const char* backup;
+  };
+  const Case cases[] = {
+      {"/f/report.txt", "/f/report.bak"},     {"/f/archive.tar.gz", "/f/archive.tar.bak"},
+      {"/old.data/report", "/old.data/report.bak"}, {"report", "report.bak"},
+      {"/f/report.", "/f/report.bak"},        {"/f/.profile", "/f/.bak"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BackupName(c.name), c.backup) << c.name;
+}
+
+TEST_F(OutputTest, ReplacingKeepsOneBackupGeneration) {
+  WriteTask("Out.txt", "first");
+  EXPECT_FALSE(FileExists(home / "Out.bak"));
+  WriteTask("Out.txt", "second");
+  WriteTask("Out.txt", "third");
+  EXPECT_EQ(home.Read("Out.txt"), "third");
+  EXPECT_EQ(home.Read("Out.bak"), "second");
+  EXPECT_EQ(EngineState.AppendingOutput, "N");
+  EXPECT_EQ(EngineState.ActualOFN, home / "Out.txt");
+}
+
+TEST_F(OutputTest, ExistingFileInOtherLetterCaseIsBackedUp) {
+  home.Write("out.TXT", "old");
+  WriteTask("Out.txt", "new");
+  EXPECT_EQ(home.Read("Out.txt"), "new");
+  EXPECT_EQ(home.Read("Out.bak"), "old");
+  EXPECT_FALSE(std::filesystem::exists(home / "out.TXT"));  // exact name: it was renamed
+}
+
+TEST_F(OutputTest, PlusAndAppendModeAppendWithoutBackup) {
+  home.Write("Out.txt", "a");
+  WriteTask("+Out.txt", "b");
+  EXPECT_EQ(EngineState.AppendingOutput, "Y");
+  EXPECT_EQ(EngineState.ActualOFN, home / "Out.txt");
+  WriteTask("Out.txt", "c", "Append");
+  EXPECT_EQ(home.Read("Out.txt"), "abc");
+  EXPECT_FALSE(FileExists(home / "Out.bak"));
+  WriteTask("+New.txt", "x");  // appending creates a missing file
+  EXPECT_EQ(home.Read("New.txt"), "x");
+}
+
+TEST_F(OutputTest, AppendingContinuesOverAFinalCode26ForTextTypesOnly) {
+  struct Case {
+    InputKind type;
+    std::string before;
+    std::string after;
+  };
+  const Case cases[] = {
+      {InputKind::Text, "ab\x1a", "abX"},         {InputKind::TextLF, "ab\x1a", "abX"},
+      {InputKind::TextCR, "\x1a", "X"},           {InputKind::Text, "a\x1a" "b", "a\x1a" "bX"},
+      {InputKind::Text, "", "X"},                 {InputKind::Binary, "ab\x1a", "ab\x1aX"},
+      {InputKind::Delimited, "ab\x1a", "ab\x1aX"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before + " type " + static_cast<char>(c.type));
+    EngineState.OutputType = static_cast<char>(c.type);
+    home.Write("App.txt", c.before);
+    WriteTask("+App.txt", "X");
+    EXPECT_EQ(home.Read("App.txt"), c.after);
+  }
+}
+
+TEST_F(OutputTest, SpecialNames) {
+  EngineInfo.DefaultOFN = "Default.txt";
+  struct Case {
+    const char* given;
+    std::string actual;
+    const char* appending;
+    const char* clipboard;
+  };
+  const Case cases[] = {
+      {"none", "None", "N", "N"},
+      {"NONE", "None", "N", "N"},
+      {"", "None", "N", "N"},
+      {"+None", "None", "Y", "N"},
+      {"*.txt", home / "ParseOut.txt", "N", "N"},
+      {"a;b", home / "ParseOut.txt", "N", "N"},
+      {"+", home / "Default.txt", "Y", "N"},
+      {"clipBoard", home / "Clipboard-Out.txt", "N", "Y"},
+      {"+Clipboard", home / "Clipboard-Out.txt", "Y", "Y"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    OpenOutputFile(c.given, "New");
+    EXPECT_EQ(EngineState.ActualOFN, c.actual);
+    EXPECT_EQ(PlannedOutputName(c.given), c.actual);
+    EXPECT_EQ(EngineState.AppendingOutput, c.appending);
+    EXPECT_EQ(EngineState.ClipboardOutput, c.clipboard);
+    EXPECT_EQ(OutputIsNone(), c.actual == "None");
+    EXPECT_EQ(EngineState.OutputOpen, c.actual != "None");
+    CloseOutputFile();
+  }
+}
+
+TEST_F(OutputTest, NoneWritesNothingAndCountsNothing) {
+  OpenOutputFile("None", "New");
+  WriteOutput("text");
+  EXPECT_EQ(EngineState.BytesOut, 0);
+  EXPECT_EQ(EngineState.BytesOutCount, "0");
+  CloseEngine();
+  EXPECT_EQ(host->clipboard, "");
+}
+
+TEST_F(OutputTest, BytesAreWrittenAsTheyAreAndCounted) {
+  std::string big(3 * 65536 + 17, 'q');
+  std::string bytes = "\0\r\n\x80\xff\x1a"s;
+  OpenOutputFile("Bytes.bin", "New");
+  WriteOutput(bytes);
+  EXPECT_EQ(EngineState.BytesOutCount, "6");
+  WriteOutput("");
+  WriteOutput(big);
+  WriteOutput(bytes);
+  CloseOutputFile();
+  EXPECT_EQ(home.Read("Bytes.bin"), bytes + big + bytes);
+  EXPECT_EQ(EngineState.BytesOut, static_cast<int64_t>(12 + big.size()));
+  EXPECT_EQ(EngineState.BytesOutCount, std::to_string(12 + big.size()));
+}
+
+TEST_F(OutputTest, ModeMustBeASingleOption) {
+  std::string report = ReportOf([] { OpenOutputFile("Out.txt", "Sideways"); }, kCatParameter);
+  EXPECT_NE(report.find("Sideways"), std::string::npos) << report;
+  EXPECT_FALSE(EngineState.OutputOpen);
+}
+
+TEST_F(OutputTest, FailedBackupLeavesTheOutputUntouched) {
+  home.Write("Out.txt", "precious");
+  home.Write("Out.bak/inside", "x");  // a folder where the backup should go
+  EXPECT_EQ(ReportOf([] { OpenOutputFile("Out.txt", "New"); }, kCatFileProblem),
+            "Could not rename " + (home / "Out.txt") + " to " + (home / "Out.bak") + "\r\n\r\n" +
+                IoErrorText(IoCodeFromErrno(EISDIR)));
+  EXPECT_EQ(home.Read("Out.txt"), "precious");
+  EXPECT_FALSE(EngineState.OutputOpen);
+}
+
+TEST_F(OutputTest, OutputThatCannotBeCreated) {
+  std::string name = home / "missing/Out.txt";
+  EXPECT_EQ(ReportOf([&] { OpenOutputFile(name, "New"); }, kCatFileProblem),
+            "Could not create " + name + "\r\n\r\nFile not found");
+  EXPECT_EQ(ReportOf([&] { OpenOutputFile("+" + name, "New"); }, kCatFileProblem),
+            "Could not create " + name + "\r\n\r\nFile not found");
+}
+
+TEST_F(OutputTest, SpecialFilesAreWrittenAsTheyAreWithoutBackup) {
+  OpenOutputFile("/dev/null", "New");
+  WriteOutput("discarded");
+  CloseOutputFile();
+  EXPECT_TRUE(FileExists("/dev/null"));
+  EXPECT_FALSE(FileExists("/dev/null.bak"));
+
+  std::string fifo = home / "pipe.txt";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Opening the reading end first lets the writer open without waiting.
+  int readEnd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(readEnd, 0);
+  OpenOutputFile(fifo, "New");
+  WriteOutput("through");
+  CloseOutputFile();
+  char received[16] = {};
+  EXPECT_EQ(::read(readEnd, received, sizeof received), 7);
+  EXPECT_EQ(std::string(received), "through");
+  ::close(readEnd);
+  EXPECT_FALSE(FileExists(home / "pipe.bak"));
+  std::optional<FileInfo> info = GetFileInfo(fifo);
+  ASSERT_TRUE(info);
+  EXPECT_FALSE(info->isRegular);  // still the FIFO, never replaced
+}
+
+TEST_F(OutputTest, WriteFailureIsAFileProblem) {
+  // Small writes are buffered, so the full device reports at close; large ones at once.
+  OpenOutputFile("/dev/full", "New");
+  WriteOutput("abc");
+  EXPECT_EQ(ReportOf([] { CloseOutputFile(); }, kCatFileProblem),
+            "Could not write to /dev/full\r\n\r\nDisk write error (may be full)");
+  OpenOutputFile("/dev/full", "New");
+  EXPECT_EQ(ReportOf([] { WriteOutput(std::string(100000, 'x')); }, kCatFileProblem),
+            "Could not write to /dev/full\r\n\r\nDisk write error (may be full)");
+  // The failure is reported once: closing afterwards is quiet.
+  EXPECT_EQ(CloseOutputFileQuietly(), 0);
+}
+
+TEST_F(OutputTest, CloseEngineHandsClipboardOutputOverAndFinishesItsSteps) {
+  OpenOutputFile("Clipboard", "New");
+  EngineState.EngineOpen = true;
+  WriteOutput("copied\r\n\0tail"s);
+  // A failed step does not matter: the closing steps always run.
+  CloseEngine();
+  EXPECT_EQ(host->clipboard, "copied\r\n\0tail"s);
+  EXPECT_FALSE(EngineState.EngineOpen);
+  EXPECT_FALSE(EngineState.OutputOpen);
+
+  OpenOutputFile("/dev/full", "New");
+  EngineState.EngineOpen = true;
+  WriteOutput("abc");
+  EXPECT_EQ(ReportOf([] { CloseEngine(); }, kCatFileProblem),
+            "Could not write to /dev/full\r\n\r\nDisk write error (may be full)");
+  EXPECT_FALSE(EngineState.EngineOpen);
+}
+
+TEST_F(OutputTest, ClipboardFileThatCannotBeReadBack) {
+  OpenOutputFile("Clipboard", "New");
+  ASSERT_EQ(RemoveFile(home / "Clipboard-Out.txt"), 0);
+  EXPECT_EQ(ReportOf([] { CloseEngine(); }, kCatFileProblem),
+            "Could not re-open clipboard temporary file\r\n\r\nFile not found");
+}
+
+TEST_F(OutputTest, NoneAfterClipboardHandsNothingOver) {
+  host->clipboard = "untouched";
+  OpenOutputFile("Clipboard", "New");
+  OpenOutputFile("None", "New");
+  CloseEngine();
+  EXPECT_EQ(host->clipboard, "untouched");
+  EXPECT_EQ(EngineState.ClipboardOutput, "N");
+}
+
+}  // namespace
+}  // namespace loom
