@@ -9,6 +9,7 @@
 #include "engine/engine_state.h"
 #include "engine/errors.h"
 #include "engine/input.h"
+#include "engine/log.h"
 #include "engine/output.h"
 #include "engine/record_reader.h"
 #include "engine/self_checks.h"
@@ -124,6 +125,13 @@ void OpenEngine(std::string_view inputSpecification, std::string_view outputName
   EngineState.LastErrorCategory = kCatSuccess;
   EngineState.EngineOpen = true;
   EngineState.StepName = "After Open Engine";
+}
+
+void ResetEngineFiles() {
+  EndInputSearch();
+  CloseInputFile();
+  DiscardOutput();
+  DiscardLog();
 }
 
 void CloseEngine() {

@@ -21,4 +21,9 @@ void OpenEngine(std::string_view inputSpecification, std::string_view outputName
 // LastErrorCategory, the names and the counters keep their values.
 void CloseEngine();
 
+// Closes every file of the engine (input, output, log) without reports, footers or clipboard
+// hand-over, and ends the input search: the file state of program start. For tests and for a
+// host that starts over.
+void ResetEngineFiles();
+
 }  // namespace loom

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/engine.h"
 #include "engine/engine_info.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
@@ -22,19 +23,14 @@ namespace loom {
 class EngineFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetEngineFiles();
     ResetEngineRecords();
     SetHomeFolder(home.Path());
     EngineInfo.ProjectName = "LoomTool";
     EngineInfo.DefaultOutputFolder = home.Path();
   }
   void TearDown() override {
-    EndInputSearch();
-    CloseInputFile();
-    CloseOutputFileQuietly();
-    if (EngineState.LogOpen) {
-      EngineState.ErrorRaised = false;
-      CloseLog();
-    }
+    ResetEngineFiles();
     SetHomeFolder("");
   }
 

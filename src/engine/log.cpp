@@ -104,6 +104,12 @@ void CloseLog() {
   if (code != 0) RaiseLogWriteError(code);
 }
 
+void DiscardLog() {
+  Log.file.Close();
+  Log.lastLineNonEmpty = false;
+  EngineState.LogOpen = false;
+}
+
 void LogMsg(std::span<const std::string> parms) {
   EngineState.CurrentCommand = kCmdLogMsg;
   WriteLogLine(Joined(parms));

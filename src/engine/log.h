@@ -36,6 +36,10 @@ void WriteLogRule(char fill);
 // closed even when a line could not be written; the failure is then raised (category 15).
 void CloseLog();
 
+// Closes the log without a footer and forgets its last line, as at program start (tests and
+// ResetEngineFiles).
+void DiscardLog();
+
 // The script commands; each sets CurrentCommand to its own code. Parameters are evaluated texts.
 // LogMsg: all parameters joined as one log line.
 void LogMsg(std::span<const std::string> parms);

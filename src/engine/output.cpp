@@ -158,6 +158,12 @@ int CloseOutputFileQuietly() {
   return Writer.file.Close();
 }
 
+void DiscardOutput() {
+  CloseOutputFileQuietly();
+  Writer.noOutput = false;
+  Writer.clipboard = false;
+}
+
 void CloseOutputFile() {
   if (int code = CloseOutputFileQuietly()) RaiseOutputWriteError(code);
 }

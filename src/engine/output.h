@@ -57,6 +57,10 @@ void CloseOutputFile();
 int CloseOutputFileQuietly();
 [[noreturn]] void RaiseOutputWriteError(int code);
 
+// Closes the output without reporting anything and forgets the "None" and clipboard marks, as
+// at program start (tests and ResetEngineFiles).
+void DiscardOutput();
+
 // When the output was the clipboard: reads the (closed) output file back and replaces the
 // host's clipboard text with it. Returns 0, or the IoErrorText code when the file cannot be read
 // (RaiseClipboardReopenError reports it). Nothing happens when the output was not the clipboard.
