@@ -10,7 +10,9 @@
 #include "engine/errors.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/lookup.h"
 #include "engine/output.h"
+#include "engine/output_csv.h"
 #include "engine/record_reader.h"
 #include "engine/self_checks.h"
 #include "engine/text_edit.h"
@@ -87,7 +89,7 @@ void OpenEngine(std::string_view inputSpecification, std::string_view outputName
   EngineState.EngineOpen = false;
   EngineState.IFNMask = std::string(inputSpecification);
   EngineState.OutputNameGiven = std::string(outputName);
-  // The CSV builder's widths, quote and default separator are reset here.
+  ResetCsvOnOpenEngine();
   EngineState.CurrentCommand = 0;
   EngineState.Phase.clear();
   EngineState.Note.clear();
@@ -144,7 +146,8 @@ void CloseEngine() {
   int clipboardCode = HandOverClipboardOutput();
   // 4. Bookmarks.
   FreeBookmarks();
-  // 5. Lookup tables are freed here.
+  // 5. Lookup tables.
+  ReleaseLookupTables();
   // 6. Closed.
   EngineState.EngineOpen = false;
   if (writeCode != 0) RaiseOutputWriteError(writeCode);
