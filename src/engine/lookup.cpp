@@ -59,8 +59,38 @@ int64_t TLuKeys::Assign(std::vector<Entry>& entries, int64_t& earlierIndex) {
   for (size_t index : order) entries_.push_back(std::move(entries[index]));
   entries.clear();
   exact_.reserve(entries_.size());
-  for (size_t i = 0; i < entries_.size(); ++i) exact_.emplace(entries_[i].Key, i);
+  upper_.clear();
+  upper_.reserve(entries_.size());
+  upperUnique_ = true;
+  keyLengths_.clear();
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    exact_.emplace(entries_[i].Key, i);
+    if (!upper_.emplace(entries_[i].UpperKey, i).second) upperUnique_ = false;
+    if (!entries_[i].Key.empty()) keyLengths_.push_back(entries_[i].Key.size());
+  }
+  std::sort(keyLengths_.begin(), keyLengths_.end());
+  keyLengths_.erase(std::unique(keyLengths_.begin(), keyLengths_.end()), keyLengths_.end());
   return -1;
+}
+
+std::optional<std::vector<size_t>> TLuKeys::KeysOccurringIn(std::string_view text, bool ignoreCase,
+                                                            size_t from) const {
+  if (ignoreCase && !upperUnique_) return std::nullopt;
+  // A stretch lookup hashes the stretch; a key test is one fast search: about four key tests
+  // cost what one stretch lookup does.
+  if (text.size() * keyLengths_.size() > entries_.size() / 4) return std::nullopt;
+  const auto& index = ignoreCase ? upper_ : exact_;
+  std::vector<size_t> found;
+  for (size_t length : keyLengths_) {
+    if (length > text.size()) break;
+    for (size_t at = 0; at + length <= text.size(); ++at) {
+      auto it = index.find(text.substr(at, length));
+      if (it != index.end() && it->second >= from) found.push_back(it->second);
+    }
+  }
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  return found;
 }
 
 void EnterLookupCommand(uint8_t code) {
@@ -174,20 +204,38 @@ void MassChange(std::string& variable, std::string_view shortName, std::string_v
   const bool ignoreCase = control == 'G';
   std::string upper;
   if (ignoreCase) upper = UpperCase1252(variable);
-  // The bytes present in the text searched: a key whose first byte is absent cannot occur,
-  // which lets a large table pass over a short value quickly.
+  auto searched = [&]() -> const std::string& { return ignoreCase ? upper : variable; };
+  // Two ways through the keys in their sorted order: the keys found in the text by looking up
+  // its stretches (a short value and a large table), or every key in turn, skipped when its
+  // first byte is not in the text. Either is worked out again after each change.
+  const std::vector<TLuKeys::Entry>& entries = table.Entries();
+  std::optional<std::vector<size_t>> candidates = table.KeysOccurringIn(searched(), ignoreCase, 0);
+  size_t candidate = 0;
   std::bitset<256> present;
-  auto note = [&present](std::string_view text) {
+  auto note = [&] {
     present.reset();
-    for (char c : text) present.set(static_cast<unsigned char>(c));
+    for (char c : searched()) present.set(static_cast<unsigned char>(c));
   };
-  note(ignoreCase ? upper : variable);
-  for (const TLuKeys::Entry& entry : table.Entries()) {
+  if (!candidates) note();
+  size_t next = 0;
+  while (true) {
+    size_t index = 0;
+    if (candidates) {
+      if (candidate == candidates->size()) break;
+      index = (*candidates)[candidate++];
+    } else {
+      if (next == entries.size()) break;
+      index = next;
+    }
+    next = index + 1;
+    const TLuKeys::Entry& entry = entries[index];
     std::string_view find = ignoreCase ? std::string_view(entry.UpperKey) : std::string_view(entry.Key);
-    if (find.empty() || !present.test(static_cast<unsigned char>(find.front()))) continue;
+    if (find.empty() || (!candidates && !present.test(static_cast<unsigned char>(find.front())))) continue;
     if (ReplaceOccurrences(variable, ignoreCase ? &upper : nullptr, find, entry.Data.Data)) {
-      note(ignoreCase ? upper : variable);
       if (variable.empty()) return;
+      candidates = table.KeysOccurringIn(searched(), ignoreCase, next);
+      candidate = 0;
+      if (!candidates) note();
     }
   }
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -46,6 +47,12 @@ class TLuKeys {
   // so at most one key matches; this is what a pass through the sorted keys finds, in one probe.
   const Entry* FindExact(std::string_view key) const;
 
+  // The positions in Entries(), from `from` on and in ascending order, of the keys that occur in
+  // text: byte for byte, or with ignoreCase the upper-case keys in text already upper-cased.
+  // Nothing when going through every key would be cheaper than looking up every stretch of
+  // text that has the length of a key.
+  std::optional<std::vector<size_t>> KeysOccurringIn(std::string_view text, bool ignoreCase, size_t from) const;
+
   // Takes the entries (in file order, sort keys filled in), sorts them and builds the exact
   // index. Returns the index (in file order) of the first entry whose key repeats an earlier
   // key without regard to case, with the earlier one in earlierIndex, and leaves entries and
@@ -55,6 +62,9 @@ class TLuKeys {
  private:
   std::vector<Entry> entries_;
   std::unordered_map<std::string_view, size_t> exact_;
+  std::unordered_map<std::string_view, size_t> upper_;  // by UpperKey
+  bool upperUnique_ = true;          // no two keys share an UpperKey
+  std::vector<size_t> keyLengths_;   // the distinct lengths of the non-empty keys, ascending
 };
 
 // The sort key of TLuKeys::Entry, also used for short names.

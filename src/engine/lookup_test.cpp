@@ -10,6 +10,7 @@
 #include "engine/command_table.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
+#include "platform/codepage.h"
 #include "platform/temp_folder.h"
 
 namespace loom {
@@ -382,6 +383,49 @@ TEST_F(LookupTest, MassChange) {
   std::string withNul("a\0b", 3);
   MassChange(withNul, "M", "MatchCase");
   EXPECT_EQ(withNul, "a<nul>b");
+}
+
+// Every key in sorted order, each replacing all its occurrences in the previous result.
+std::string MassChangeByHand(const TLuKeys& table, std::string value, bool ignoreCase) {
+  for (const TLuKeys::Entry& entry : table.Entries()) {
+    if (entry.Key.empty()) continue;
+    std::string out;
+    size_t from = 0;
+    std::string searched = ignoreCase ? UpperCase1252(value) : value;
+    std::string find = ignoreCase ? UpperCase1252(entry.Key) : entry.Key;
+    for (size_t at = searched.find(find); at != std::string::npos; at = searched.find(find, from)) {
+      out += value.substr(from, at - from) + entry.Data.Data;
+      from = at + find.size();
+    }
+    value = out + value.substr(from);
+  }
+  return value;
+}
+
+TEST_F(LookupTest, MassChangeWithALargeTableMatchesTheKeyByKeyResult) {
+  // With many keys and a short value the keys are found by looking up stretches of the value;
+  // chains of keys (data holding later keys) and changes that make new keys appear must still
+  // follow the sorted order.
+  std::string lines;
+  for (int i = 0; i < 2000; ++i) {
+    lines += "w" + std::to_string(i) + ",\"" + (i % 3 == 0 ? "W" + std::to_string(i + 7) : "<" + std::to_string(i) + ">") +
+             "\"\r\n";
+  }
+  lines += "ab,\"w1\"\r\nx,\"\"\r\nqq,\"Q\"\r\n";
+  Write("big.txt", lines);
+  LookupFile("Big", "big.txt", "1", "2", "");
+  const TLuKeys& table = *FindLookupTable("Big");
+  for (const char* value : {"w3 w12 w1999", "ab w0 xw9x", "W6 w6", "qqq w30w31", "", "nothing here"}) {
+    for (bool ignoreCase : {false, true}) {
+      SCOPED_TRACE(std::string(value) + (ignoreCase ? " IgnoreCase" : " MatchCase"));
+      std::string changed = value;
+      MassChange(changed, "Big", ignoreCase ? "IgnoreCase" : "MatchCase");
+      EXPECT_EQ(changed, MassChangeByHand(table, value, ignoreCase));
+    }
+  }
+  std::string sample = "w3 ab";
+  MassChange(sample, "Big", "MatchCase");
+  EXPECT_NE(sample, "w3 ab");
 }
 
 }  // namespace
