@@ -271,10 +271,11 @@ size_t TakeInputBytes(size_t count, std::string& out) {
 bool InputAtEnd() { return PeekInputByte() < 0; }
 
 void SeekInput(int64_t offset) {
+  offset = std::max<int64_t>(offset, 0);
   Reader.fill = 0;
   Reader.pos = 0;
   if (Reader.file.IsOpen()) {
-    if (int code = Reader.file.Seek(static_cast<uint64_t>(std::max<int64_t>(offset, 0)))) {
+    if (int code = Reader.file.Seek(static_cast<uint64_t>(offset))) {
       RaiseEngineError(kCatFileProblem, "Could not position " + EngineState.ActualIFN, IoErrorText(code));
     }
   }

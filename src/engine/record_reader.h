@@ -59,8 +59,9 @@ int PeekInputByte();
 size_t TakeInputBytes(size_t count, std::string& out);
 // True when no byte is left to take (may read one block ahead to find out).
 bool InputAtEnd();
-// Positions the input at offset (from the start of the file): the buffer is emptied and BytesIn
-// and BytesRead both become offset. Raises category 15 when the file cannot be positioned.
+// Positions the input at offset (from the start of the file; below 0 counts as 0): the buffer is
+// emptied and BytesIn and BytesRead both become offset. Raises category 15 when the file cannot
+// be positioned.
 void SeekInput(int64_t offset);
 
 // The number of a decoded file type (DELIMITED 1, TEXT 2, TEXTLF 3, TEXTCR 4, BINARY 5), and the
