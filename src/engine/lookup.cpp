@@ -156,10 +156,13 @@ bool Lookup(std::string& result, std::string_view key, std::string_view shortNam
   const TLuKeys& table = RequireTable(
       shortName, "Table name for lookup file (" + std::string(shortName) + ") not previously defined by LookupFile command",
       {kVariableMarker, key, shortName, caseControl});
-  result.clear();
-  if (key.empty()) return false;
-  const TLuKeys::Entry* entry = control == 'G' ? table.FindIgnoreCase(key) : table.FindExact(key);
-  if (entry == nullptr) return false;
+  // key may view the text of the result variable itself: it is searched before result changes.
+  const TLuKeys::Entry* entry = nullptr;
+  if (!key.empty()) entry = control == 'G' ? table.FindIgnoreCase(key) : table.FindExact(key);
+  if (entry == nullptr) {
+    result.clear();
+    return false;
+  }
   result = entry->Data.Data;
   return true;
 }

@@ -71,7 +71,7 @@ class TLuKeys {
 std::string LookupSortKey(std::string_view text);
 
 // The table set of the task: tables sorted by short name, compared without regard to case.
-class TLookupTables {
+struct TLookupTables {
  public:
   // The table of that short name, or nullptr.
   TLuKeys* Find(std::string_view shortName);

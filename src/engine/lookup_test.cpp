@@ -299,6 +299,10 @@ TEST_F(LookupTest, LookupMatchesCaseOrNot) {
     EXPECT_EQ(Lookup(result, c.key, "T", c.control), c.found);
     EXPECT_EQ(result, c.data);
   }
+  // The key may be the text of the variable that receives the result.
+  std::string variable = "ABC";
+  EXPECT_TRUE(Lookup(variable, variable, "T", "IgnoreCase"));
+  EXPECT_EQ(variable, "lower");
 }
 
 TEST_F(LookupTest, LookupAndMassChangeErrors) {
