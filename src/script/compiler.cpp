@@ -156,10 +156,10 @@ std::string Compiler::TargetNameUpper(const TParm& target) const {
 }
 
 void Compiler::Run(std::string_view text, std::string_view code) {
-  otherwise_ = nullptr;
   script_.GetVariable("IF", "[IF]", false);
   script_.GetVariable("THEN", "[THEN]", false);
   otherwise_ = script_.GetVariable("Otherwise", "[OTHERWISE]", false);
+  script_.SetOtherwiseMarker(otherwise_);
   RegisterSpecialVariables(script_);
   compare_ = script_.FindVariable("$Compare");
 

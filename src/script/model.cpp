@@ -107,6 +107,7 @@ void TScriptModel::Clear() {
   values_.clear();
   firstValue_ = lastValue_ = nullptr;
   firstLine_ = lastLine_ = nullptr;
+  otherwiseMarker_ = nullptr;
 }
 
 void TScriptModel::ResolveElement(TParm& parm, std::string_view initialForNew) {

@@ -111,6 +111,10 @@ class TScriptModel {
   // current value, creating it (uncounted, with initialForNew) when it does not exist.
   void ResolveElement(TParm& parm, std::string_view initialForNew);
 
+  // The pre-defined variable Otherwise, which marks Otherwise lines.
+  TValue* OtherwiseMarker() const { return otherwiseMarker_; }
+  void SetOtherwiseMarker(TValue* marker) { otherwiseMarker_ = marker; }
+
   TScriptLine* FirstLine() const { return firstLine_; }
   TScriptLine* LastLine() const { return lastLine_; }
   TValue* FirstValue() const { return firstValue_; }
@@ -129,6 +133,7 @@ class TScriptModel {
   TValue* lastValue_ = nullptr;
   TScriptLine* firstLine_ = nullptr;
   TScriptLine* lastLine_ = nullptr;
+  TValue* otherwiseMarker_ = nullptr;
   std::string keyBuffer_;  // element names built at run time
 };
 

@@ -1,0 +1,450 @@
+// The command table of the executor: the parameter accessors of CommandContext and one handler
+// for every command code, grouped by family.
+#include "script/dispatch.h"
+
+#include <functional>
+#include <optional>
+#include <span>
+
+#include "common/numbers.h"
+#include "common/text.h"
+#include "engine/arithmetic.h"
+#include "engine/binary.h"
+#include "engine/compare.h"
+#include "engine/datetime.h"
+#include "engine/engine_state.h"
+#include "engine/errors.h"
+#include "engine/log.h"
+#include "engine/lookup.h"
+#include "engine/output_commands.h"
+#include "engine/output_csv.h"
+#include "engine/pad_trim.h"
+#include "engine/parse.h"
+#include "engine/text_edit.h"
+#include "script/script_state.h"
+
+namespace loom {
+
+// ---------------------------------------------------------------------------------------------
+// CommandContext
+
+void CommandContext::MissingParm(int n) const {
+  RaiseInternalError("SC-ES-PD-NP", IntegerText(n) + ">" + IntegerText(line_->ParmCount));
+}
+
+std::string_view CommandContext::Parm(int n) {
+  if (!Has(n)) MissingParm(n);
+  return ItemValue(*line_->Parms[static_cast<size_t>(n - 1)], scratch_[static_cast<size_t>(n)]);
+}
+
+std::string_view CommandContext::Trimmed(int n) { return TrimBlanks(Parm(n)); }
+
+std::string_view CommandContext::Trimmed(int n, std::string_view fallback) {
+  return Has(n) ? TrimBlanks(Parm(n)) : fallback;
+}
+
+const std::string& CommandContext::Stored(int n) {
+  if (!Has(n)) MissingParm(n);
+  return StoredValue(*line_->Parms[static_cast<size_t>(n - 1)]);
+}
+
+void CommandContext::JoinInto(std::string& out, int from) {
+  out.clear();
+  for (int n = from; n <= line_->ParmCount; ++n) out.append(Parm(n));
+}
+
+std::string& CommandContext::Variable(int n) {
+  if (!Has(n)) MissingParm(n);
+  return *line_->Parms[static_cast<size_t>(n - 1)]->Value->ValueRef;
+}
+
+std::string_view CommandContext::Detached(std::string_view view, const std::string& changing) {
+  if (view.empty()) return {};
+  std::less_equal<const char*> atMost;
+  const char* begin = changing.data();
+  if (!(atMost(begin, view.data()) && atMost(view.data(), begin + changing.size()))) return view;
+  if (detachedUsed_ == detached_.size()) detached_.emplace_back();
+  std::string& copy = detached_[detachedUsed_++];
+  copy.assign(view);
+  return copy;
+}
+
+void CommandContext::SetSuccess(bool success) { loom::SetSuccess(success); }
+
+void CommandContext::ScriptError(std::string_view message) { RaiseScriptError(message); }
+
+void RaiseScriptError(std::string_view message) {
+  if (EngineState.CurrentScriptLine == 0) RaiseInternalError("SC-ES-EC-Nil", message);
+  RaiseEngineError(kCatScript,
+                   "Script error\r\n\r\nLine " + IntegerText(EngineState.CurrentScriptLine) + " of " + ScriptState.FileName,
+                   message);
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Slots that do not run a command
+
+// Flow-control commands are carried out by the executor; reaching their slot is a fault.
+void ExecutorOnly(CommandContext& c) { RaiseInternalError("SC-ES-FC", CommandName(c.Command())); }
+
+// Codes 0 and 78 and the commands the language accepts but does not carry out.
+void NotSupported(CommandContext& c) {
+  RaiseEngineError(kCatNotSupported, "Command not yet supported", CommandName(c.Command()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands the executor carries out itself
+
+void DoAssign(CommandContext& c) {
+  if (c.Count() == 1) {
+    c.SetTarget(c.Parm(1));  // assign copes with a value taken from the target itself
+    return;
+  }
+  std::string& joined = c.Buffer();
+  c.JoinInto(joined);
+  c.SwapTarget(joined);
+}
+
+void DoLen(CommandContext& c) {
+  size_t length = 0;
+  for (int n = 1; n <= c.Count(); ++n) length += c.Parm(n).size();
+  c.SetTarget(IntegerText(static_cast<int64_t>(length)));
+}
+
+void DoOdb(CommandContext& c) {
+  std::string& line = c.Buffer();
+  line.assign("|");
+  for (int n = 1; n <= c.Count(); ++n) line.append(c.Parm(n)).push_back('|');
+  if (!EngineState.Nested) EngineState.CurrentCommand = kCmdOdb;
+  WriteOutputLine(line);
+}
+
+void DoStop(CommandContext& c) {
+  std::string text = c.Joined();
+  EngineState.ErrorRaised = !text.empty();
+  throw EParseStop(text);
+}
+
+void DoNextFile(CommandContext&) { RaiseNextFile(); }
+void DoNextRecord(CommandContext&) { RaiseNextRecord(); }
+void DoNextStep(CommandContext&) { RaiseNextStep(); }
+
+// ---------------------------------------------------------------------------------------------
+// Conditions
+
+void DoCompareCtrl(CommandContext& c) {
+  std::string problem = CompareCtrl(c.Stored(1));
+  if (!problem.empty()) c.ScriptError(problem);
+}
+
+void DoQue(CommandContext& c) {
+  if (c.Count() > 4) {
+    c.SetTarget("Y");
+    return;
+  }
+  bool holds = EvaluateComparison(c.Stored(1), c.Parm(2), c.Parm(3), c.Count() == 4 ? c.Parm(4) : CompareControl());
+  c.SetTarget(holds ? "Y" : "N");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parse and FindPosn
+
+void DoParse(CommandContext& c) {
+  if (c.Count() > 4) return;
+  std::string& source = c.Variable(1);
+  std::string_view from = c.Detached(c.Parm(2), source);
+  std::string_view to = c.Count() >= 3 ? c.Detached(c.Parm(3), source) : std::string_view();
+  std::string_view control = c.Count() == 4 ? c.Detached(c.Parm(4), source) : "Exclude MatchCase";
+  std::string piece = Parse(source, from, to, control);
+  c.SwapTarget(piece);
+}
+
+void DoFindPosn(CommandContext& c) {
+  if (c.Count() > 3) return;
+  c.SetTarget(FindPosn(c.Parm(1), c.Parm(2), c.Count() == 3 ? c.Parm(3) : "Include MatchCase"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Log and output
+
+void DoLogMsg(CommandContext& c) {
+  std::string line = c.Joined();
+  LogMsg(std::span<const std::string>(&line, 1));
+}
+
+void DoLogMsgLF(CommandContext&) { LogMsgLF(); }
+
+void DoLogDb(CommandContext& c) {
+  std::vector<std::string> parms;
+  parms.reserve(static_cast<size_t>(c.Count()));
+  for (int n = 1; n <= c.Count(); ++n) parms.emplace_back(c.Parm(n));
+  LogDb(parms);
+}
+
+void DoShowNote(CommandContext& c) {
+  std::string note = c.Joined();
+  ShowNote(std::span<const std::string>(&note, 1));
+}
+
+// All parameters joined; a single parameter is passed without a copy.
+std::string_view JoinedView(CommandContext& c) {
+  if (c.Count() == 1) return c.Parm(1);
+  std::string& joined = c.Buffer();
+  c.JoinInto(joined);
+  return joined;
+}
+
+void DoOutput(CommandContext& c) { Output(JoinedView(c)); }
+void DoOutEnd(CommandContext& c) { OutEnd(JoinedView(c)); }
+void DoOutruler(CommandContext& c) { Outruler(JoinedView(c)); }
+void DoOutNull(CommandContext&) { OutNull(); }
+
+void DoOutFile(CommandContext& c) {
+  if (c.Count() > 2) c.ScriptError("The Outfile command must have either one parameter or two");
+  OutFile(c.Stored(1), c.Parm(2, "New"));
+}
+
+void DoOutCSV(CommandContext& c) {
+  std::string_view data = c.Stored(1);
+  if (c.Count() >= 3) {
+    std::string& joined = c.Buffer();
+    joined.assign(data);
+    for (int n = 3; n <= c.Count(); ++n) joined.append(c.Parm(n));
+    data = joined;
+  }
+  data = c.Detached(data, EngineState.OutCSVRec);
+  OutCSV(data, c.Detached(c.Parm(2, ""), EngineState.OutCSVRec));
+}
+
+void DoSplitCSV(CommandContext& c) {
+  if (c.Count() > 3) return;
+  c.SetTarget(SplitCSV(c.Parm(1), c.Parm(2, "\r"), c.Parm(3, ",")));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Arithmetic
+
+void DoCalc(CommandContext& c) { c.SetTarget(Calc(c.Parm(1), c.Parm(2), c.Parm(3))); }
+void DoCalcBinary(CommandContext& c) { c.SetTarget(CalcBinary(c.Parm(1), c.Parm(2), c.Parm(3))); }
+
+void DoCalcReal(CommandContext& c) {
+  if (c.Count() > 4) return;
+  c.SetTarget(CalcReal(c.Parm(1), c.Parm(2), c.Parm(3), c.Parm(4, "2")));
+}
+
+void DoNumeric(CommandContext& c) {
+  if (c.Count() >= 3) {
+    c.SetTarget("N");
+    return;
+  }
+  c.SetTarget(Numeric(c.Stored(1), c.Parm(2, "No")));
+}
+
+void DoInc(CommandContext& c) {
+  EngineState.CurrentCommand = kCmdInc;
+  std::string& variable = c.Variable(1);
+  Inc(variable, c.Detached(c.Parm(2, "1"), variable));
+}
+
+void DoDec(CommandContext& c) {
+  EngineState.CurrentCommand = kCmdDec;
+  std::string& variable = c.Variable(1);
+  Dec(variable, c.Detached(c.Parm(2, "1"), variable));
+}
+
+void DoRounding(CommandContext& c) { Rounding(c.Stored(1)); }
+
+// ---------------------------------------------------------------------------------------------
+// Text editing
+
+void DoChange(CommandContext& c) {
+  std::string& variable = c.Variable(1);
+  Change(variable, c.Detached(c.Parm(2), variable), c.Detached(c.Parm(3), variable),
+         c.Detached(c.Parm(4, "MultiPass"), variable));
+}
+
+void DoChangeCase(CommandContext& c) {
+  if (c.Count() > 2) return;
+  c.SetTarget(ChangeCase(c.Parm(1), c.Parm(2, "Uppercase")));
+}
+
+void DoKeepChar(CommandContext& c) {
+  std::string& variable = c.Variable(1);
+  KeepChar(variable, c.Detached(c.Parm(2), variable));
+}
+
+template <bool (*Edit)(std::string&, std::string_view, std::string_view, std::string_view)>
+void DoInsertOrOverlay(CommandContext& c) {
+  if (c.Count() > 4) return;
+  std::string& variable = c.Variable(1);
+  bool done = Edit(variable, c.Detached(c.Parm(2), variable), c.Detached(c.Parm(3), variable),
+                   c.Detached(c.Parm(4, "Include MatchCase"), variable));
+  c.SetSuccess(done);
+}
+
+void DoCols(CommandContext& c) {
+  if (c.Count() > 3) return;
+  c.SetTarget(Cols(c.Parm(1), c.Parm(2), c.Count() == 3 ? c.Parm(3) : c.Parm(2)));
+}
+
+void DoAlphaNumPatt(CommandContext& c) {
+  if (c.Count() > 2) return;
+  c.SetTarget(AlphaNumPatt(c.Parm(1), c.Parm(2, "")));
+}
+
+void DoBookmark(CommandContext& c) { Bookmark(c.Stored(1), c.Parm(2)); }
+
+// ---------------------------------------------------------------------------------------------
+// Dates and times
+
+template <uint8_t kCode>
+void DoAddDaysOrWeekDays(CommandContext& c) {
+  const std::string count(c.Trimmed(4));
+  std::string problem = NonNumericCountMessage(kCode, count);
+  if (!problem.empty()) c.ScriptError(problem);
+  if constexpr (kCode == kCmdAddDays) {
+    AddDays(c.Variable(1), c.Variable(2), c.Variable(3), count);
+  } else {
+    const std::string holidays(c.Trimmed(5, ""));
+    AddWeekDays(c.Variable(1), c.Variable(2), c.Variable(3), count, holidays);
+  }
+}
+
+void DoDayOfTheWeek(CommandContext& c) {
+  c.SetTarget(DayOfTheWeek(c.Parm(1), c.Parm(2), c.Parm(3), c.Parm(4, "/1/2/3/4/5/6/7")));
+}
+
+void DoDateTimeFormat(CommandContext& c) {
+  c.SetTarget(DateTimeFormat(c.Trimmed(1, "0"), c.Trimmed(2, "0"), c.Trimmed(3, "0"), c.Trimmed(4, "0"),
+                             c.Trimmed(5, "0"), c.Trimmed(6, "0"), c.Parm(7, "Y/?N/?D")));
+}
+
+void DoNow(CommandContext& c) { c.SetTarget(Now(c.Count() >= 1 ? std::string_view(c.Stored(1)) : "Y-?N-?D")); }
+
+// ---------------------------------------------------------------------------------------------
+// Binary conversions, padding and trimming
+
+void DoBinaryToText(CommandContext& c) { c.SetTarget(BinaryToText(c.Parm(1), c.Parm(2), c.Trimmed(3, "2"))); }
+void DoTextToBinary(CommandContext& c) { c.SetTarget(TextToBinary(c.Parm(1), c.Parm(2))); }
+
+void DoPadded(CommandContext& c) {
+  if (c.Count() > 4) return;
+  c.SetTarget(Padded(c.Parm(1), c.Parm(2), c.Parm(3, "Right"), c.Parm(4, " ")));
+}
+
+void DoPlural(CommandContext& c) {
+  std::optional<std::string_view> keepWidth;
+  if (c.Count() == 3) keepWidth = c.Parm(3);
+  c.SetTarget(Plural(c.Stored(1), c.Parm(2), keepWidth));
+}
+
+void DoTrimChar(CommandContext& c) {
+  if (c.Count() > 2) return;
+  std::string& variable = c.Variable(1);
+  TrimChar(variable, c.Detached(c.Parm(2, "B "), variable));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lookup tables
+
+void DoLookup(CommandContext& c) {
+  if (c.Count() > 3) return;
+  std::string& result = c.Target();
+  bool found = Lookup(result, c.Detached(c.Parm(1), result), c.Detached(c.Parm(2), result),
+                      c.Detached(c.Parm(3, "MatchCase"), result));
+  c.SetSuccess(found);
+}
+
+void DoLookupFile(CommandContext& c) {
+  if (c.Count() > 5) return;
+  LookupFile(c.Parm(1), c.Parm(2), c.Parm(3, "1"), c.Parm(4, "2"), c.Parm(5, ""));
+}
+
+void DoMassChange(CommandContext& c) {
+  if (c.Count() > 3) return;
+  std::string& variable = c.Variable(1);
+  MassChange(variable, c.Detached(c.Parm(2), variable), c.Detached(c.Parm(3, "MatchCase"), variable));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The table
+
+std::array<CommandHandler, kCommandCount> MakeCommandHandlers() {
+  std::array<CommandHandler, kCommandCount> table;
+  table.fill(&NotWired);
+
+  for (uint8_t code : {kCmdUndetermined, kCmdAdd, kCmdSub, kCmdYesNo, kCmdUnknown}) table[code] = &NotSupported;
+  for (uint8_t code : {kCmdAgain, kCmdBegin, kCmdBreak, kCmdCall, kCmdConfig, kCmdContinue, kCmdDone, kCmdElse,
+                       kCmdEnd, kCmdExit, kCmdFileDone, kCmdFileInit, kCmdProcedure, kCmdTaskDone, kCmdTaskInit}) {
+    table[code] = &ExecutorOnly;
+  }
+
+  table[kCmdAssign] = &DoAssign;
+  table[kCmdLen] = &DoLen;
+  table[kCmdOdb] = &DoOdb;
+  table[kCmdStop] = &DoStop;
+  table[kCmdNextFile] = &DoNextFile;
+  table[kCmdNextRecord] = &DoNextRecord;
+  table[kCmdNextStep] = &DoNextStep;
+
+  table[kCmdCompareCtrl] = &DoCompareCtrl;
+  table[kCmdQue] = &DoQue;
+
+  table[kCmdParse] = &DoParse;
+  table[kCmdFindPosn] = &DoFindPosn;
+
+  table[kCmdLogMsg] = &DoLogMsg;
+  table[kCmdLogMsgLF] = &DoLogMsgLF;
+  table[kCmdLogDb] = &DoLogDb;
+  table[kCmdShowNote] = &DoShowNote;
+  table[kCmdOutput] = &DoOutput;
+  table[kCmdOutEnd] = &DoOutEnd;
+  table[kCmdOutruler] = &DoOutruler;
+  table[kCmdOutNull] = &DoOutNull;
+  table[kCmdOutFile] = &DoOutFile;
+  table[kCmdOutCSV] = &DoOutCSV;
+  table[kCmdSplitCSV] = &DoSplitCSV;
+
+  table[kCmdCalc] = &DoCalc;
+  table[kCmdCalcBinary] = &DoCalcBinary;
+  table[kCmdCalcReal] = &DoCalcReal;
+  table[kCmdNumeric] = &DoNumeric;
+  table[kCmdInc] = &DoInc;
+  table[kCmdDec] = &DoDec;
+  table[kCmdRounding] = &DoRounding;
+
+  table[kCmdChange] = &DoChange;
+  table[kCmdChangeCase] = &DoChangeCase;
+  table[kCmdKeepChar] = &DoKeepChar;
+  table[kCmdInsert] = &DoInsertOrOverlay<&Insert>;
+  table[kCmdOverlay] = &DoInsertOrOverlay<&Overlay>;
+  table[kCmdCols] = &DoCols;
+  table[kCmdAlphaNumPatt] = &DoAlphaNumPatt;
+  table[kCmdBookmark] = &DoBookmark;
+
+  table[kCmdAddDays] = &DoAddDaysOrWeekDays<kCmdAddDays>;
+  table[kCmdAddWeekDays] = &DoAddDaysOrWeekDays<kCmdAddWeekDays>;
+  table[kCmdDayOfTheWeek] = &DoDayOfTheWeek;
+  table[kCmdDateTimeFormat] = &DoDateTimeFormat;
+  table[kCmdNow] = &DoNow;
+
+  table[kCmdBinaryToText] = &DoBinaryToText;
+  table[kCmdTextToBinary] = &DoTextToBinary;
+  table[kCmdPadded] = &DoPadded;
+  table[kCmdPlural] = &DoPlural;
+  table[kCmdTrimChar] = &DoTrimChar;
+
+  table[kCmdLookup] = &DoLookup;
+  table[kCmdLookupFile] = &DoLookupFile;
+  table[kCmdMassChange] = &DoMassChange;
+  return table;
+}
+
+}  // namespace
+
+void NotWired(CommandContext& c) { RaiseInternalError("SC-ES-NI", CommandName(c.Command())); }
+
+const std::array<CommandHandler, kCommandCount> CommandHandlers = MakeCommandHandlers();
+
+}  // namespace loom

@@ -1,0 +1,114 @@
+// The command table of the executor: one handler per command code, and the view of a script
+// line that a handler works with.
+//
+// Wiring a command family. Every command code has exactly one slot in the table built by
+// MakeCommandHandlers in dispatch.cpp; a slot holds a function `void (CommandContext&)`. To wire
+// a command, write its handler next to the others of its family in dispatch.cpp and set its slot
+// there (one line: `table[kCmdName] = &DoName;`). The handler does what the command table's "what
+// the executor passes" column says: it reads the parameters through the context, applies the
+// defaults for missing ones (and the rule for a line whose count is none of the counts named),
+// calls the engine function, and stores the result. A command that is not wired keeps the slot
+// NotWired, which raises the internal error "SC-ES-NI" naming the command, so an unwired command
+// never passes silently. The flow-control commands (Begin, Else, End, Again, Break, Continue,
+// Done, Call, Procedure, Exit and the section commands) are carried out by the executor itself;
+// their slots are never called.
+//
+// What a handler receives (CommandContext), for the four ways of evaluating a parameter:
+//   - Parm(n), Parm(n, fallback): parameter n (from 1) as the line writes it, range and increment
+//     applied; Trimmed(n), Trimmed(n, fallback): the same without blanks at both ends. A missing
+//     parameter without a fallback is the internal error "SC-ES-PD-NP" (the compiler's minimum
+//     count keeps scripts from reaching it).
+//   - Stored(n): the whole text held by parameter n's variable or literal, suffixes not applied.
+//   - Joined(from), JoinInto(out, from): the parameters from `from` to the last, concatenated.
+//   - Variable(n): parameter n's variable (a literal's own value when the parameter is a literal),
+//     to change in place or to receive a result; Target(): the variable left of the command.
+//     SetTarget(text) assigns it.
+// The views returned by Parm, Trimmed and Stored point into the variables: they stay valid until
+// a variable is written. A handler that writes a variable while it still reads other parameters
+// passes them through Detached(view, variable), which copies a view that lies inside that
+// variable. Handlers also get SetSuccess (the success flag and $Success) and ScriptError (the
+// script error of the line, category 8).
+#pragma once
+
+#include <array>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/command_table.h"
+#include "script/model.h"
+
+namespace loom {
+
+class CommandContext {
+ public:
+  CommandContext() = default;
+  CommandContext(const CommandContext&) = delete;
+  CommandContext& operator=(const CommandContext&) = delete;
+
+  // Points the context at the line about to run.
+  void Bind(TScriptLine& line) {
+    line_ = &line;
+    detachedUsed_ = 0;
+    if (scratch_.size() <= static_cast<size_t>(line.ParmCount)) scratch_.resize(static_cast<size_t>(line.ParmCount) + 1);
+  }
+
+  TScriptLine& Line() const { return *line_; }
+  uint8_t Command() const { return line_->Command; }
+  int Count() const { return line_->ParmCount; }
+  bool Has(int n) const { return n >= 1 && n <= line_->ParmCount; }
+
+  std::string_view Parm(int n);
+  std::string_view Parm(int n, std::string_view fallback) { return Has(n) ? Parm(n) : fallback; }
+  std::string_view Trimmed(int n);
+  std::string_view Trimmed(int n, std::string_view fallback);
+  const std::string& Stored(int n);
+
+  void JoinInto(std::string& out, int from = 1);
+  std::string Joined(int from = 1) {
+    std::string out;
+    JoinInto(out, from);
+    return out;
+  }
+
+  std::string& Variable(int n);
+  std::string& Target() { return *line_->Target->Value->ValueRef; }
+  void SetTarget(std::string_view text) { Target().assign(text); }
+  // Gives the target the text's buffer (the text gets the target's old one).
+  void SwapTarget(std::string& text) { Target().swap(text); }
+
+  // view, copied into a scratch text of its own when it lies inside `changing`.
+  std::string_view Detached(std::string_view view, const std::string& changing);
+
+  void SetSuccess(bool success);
+  [[noreturn]] void ScriptError(std::string_view message);
+
+  // A text that handlers may use as a work buffer; it keeps its capacity between lines.
+  std::string& Buffer() { return buffer_; }
+
+ private:
+  [[noreturn]] void MissingParm(int n) const;
+
+  TScriptLine* line_ = nullptr;
+  std::vector<std::string> scratch_;   // increment results, one per parameter
+  std::deque<std::string> detached_;   // copies made by Detached (stable while the line runs)
+  size_t detachedUsed_ = 0;
+  std::string buffer_;
+};
+
+using CommandHandler = void (*)(CommandContext&);
+
+// The handler of every command code; see the top of this file.
+extern const std::array<CommandHandler, kCommandCount> CommandHandlers;
+
+// The handler of commands that are not wired yet: the internal error "SC-ES-NI" with the
+// command's name.
+void NotWired(CommandContext& context);
+
+// Raises the script error of the line being run (category 8): "Script error", "Line " + its
+// number + " of " + the script's full name, and the message as detail. With no line running it
+// is the internal error "SC-ES-EC-Nil".
+[[noreturn]] void RaiseScriptError(std::string_view message);
+
+}  // namespace loom

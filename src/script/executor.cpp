@@ -1,0 +1,244 @@
+// The executor: the line loop of one step run, conditions, blocks, loops, Procedure calls, and
+// the hand-over of every other command to its handler.
+#include "script/executor.h"
+
+#include <array>
+#include <string>
+
+#include "common/numbers.h"
+#include "engine/command_table.h"
+#include "engine/compare.h"
+#include "engine/engine_state.h"
+#include "engine/errors.h"
+#include "platform/host.h"
+#include "script/config.h"
+#include "script/dispatch.h"
+#include "script/script_state.h"
+
+namespace loom {
+
+namespace {
+
+constexpr int kMaxCallDepth = 50;
+
+// The state of one step run; nothing of it outlives the run.
+class Executor {
+ public:
+  explicit Executor(uint8_t stepCode) : stepCode_(stepCode), script_(ScriptState.Script) {}
+  void Run();
+
+ private:
+  void ResolveElements(TScriptLine& line);
+  bool ConditionHolds(TScriptLine& line);
+  void Execute(TScriptLine& line);
+  bool LoopTest(TScriptLine& line, const char* message);
+  bool ReturnsFromCall();
+
+  struct CallFrame {
+    TScriptLine* Call;
+    int Depth;
+  };
+
+  const uint8_t stepCode_;
+  TScriptModel& script_;
+  TScriptLine* current_ = nullptr;
+  TScriptLine* stepEnd_ = nullptr;
+  bool skipAdvance_ = false;
+  int depth_ = 0;
+  std::array<CallFrame, kMaxCallDepth> calls_{};
+  int callDepth_ = 0;
+  CommandContext context_;
+  std::string leftScratch_;
+  std::string rightScratch_;
+};
+
+void Executor::Run() {
+  EngineState.Rounding = true;
+  EngineState.Phase = EngineState.StepName;
+  EngineState.CurrentScriptLine = 0;
+  current_ = script_.FirstLine();
+  if (stepCode_ != 0) {
+    while (current_ != nullptr && current_->Command != stepCode_) current_ = current_->Next;
+    if (current_ == nullptr) return;  // a script need not have every section
+    stepEnd_ = current_->EndLink;
+    depth_ = 1;
+    current_ = current_->Next;
+  }
+
+  Host& host = CurrentHost();
+  while (current_ != nullptr) {
+    host.ProcessMessages();
+    if (EngineState.StopRequested) break;
+    TScriptLine& line = *current_;
+    EngineState.CurrentScriptLine = line.LineNumber;
+    const TCommandInfo& info = CommandTable[line.Command];
+    if (line.ParmCount < info.MinParms) {
+      RaiseInternalError("Parm Count: " + IntegerText(line.ParmCount) + " < " + IntegerText(info.MinParms),
+                         "[" + IntegerText(line.LineNumber) + "] " + std::string(info.Name));
+    }
+    if (line.HasElements) ResolveElements(line);
+    if (line.Condition == nullptr || ConditionHolds(line)) Execute(line);
+    if (current_ == nullptr) break;
+    if (skipAdvance_) {
+      skipAdvance_ = false;
+    } else {
+      current_ = current_->Next;
+    }
+  }
+  if (EngineState.StopRequested) ReportCancelled();
+}
+
+void Executor::ResolveElements(TScriptLine& line) {
+  const std::string& notDefined = ScriptState.NotDefined;
+  if (line.Target != nullptr) script_.ResolveElement(*line.Target, notDefined);
+  if (line.Left != nullptr) script_.ResolveElement(*line.Left, notDefined);
+  if (line.Right != nullptr) script_.ResolveElement(*line.Right, notDefined);
+  for (TParm* parm : line.Parms) script_.ResolveElement(*parm, notDefined);
+}
+
+bool Executor::ConditionHolds(TScriptLine& line) {
+  // An Otherwise line runs when the If line before it did not; it records no outcome itself.
+  if (line.Condition == script_.OtherwiseMarker()) return !line.Prev->LastResult;
+  line.LastResult = EvaluateComparison(ItemValue(*line.Left, leftScratch_), *line.Condition->ValueRef,
+                                       ItemValue(*line.Right, rightScratch_), CompareControl());
+  return line.LastResult;
+}
+
+bool Executor::LoopTest(TScriptLine& line, const char* message) {
+  if (line.ParmCount == 0) return true;
+  if (line.ParmCount != 3) RaiseScriptError(message);
+  context_.Bind(line);
+  return EvaluateComparison(context_.Parm(1), context_.Parm(2), context_.Parm(3), CompareControl());
+}
+
+// At the End (or the closing Again) of a Procedure that was called: back to the Call line.
+bool Executor::ReturnsFromCall() {
+  if (callDepth_ == 0 || depth_ != calls_[callDepth_ - 1].Depth) return false;
+  current_ = calls_[--callDepth_].Call;
+  return true;
+}
+
+void Executor::Execute(TScriptLine& line) {
+  switch (line.Command) {
+    case kCmdBegin:
+      if (line.EndLink == nullptr) RaiseScriptError("ES-DB-ELN");
+      ++depth_;
+      if (!LoopTest(line, "The Begin command must have either three parameters or none")) {
+        if (line.ElseLink != nullptr) {
+          current_ = line.ElseLink;
+        } else {
+          current_ = line.EndLink;
+          --depth_;
+        }
+      }
+      return;
+
+    case kCmdElse:
+      current_ = line.EndLink;
+      skipAdvance_ = true;
+      return;
+
+    case kCmdEnd:
+      if (--depth_ < 0) RaiseInternalError("SC-ES-SB", CommandName(line.Command));
+      if (&line == stepEnd_) {
+        if (stepCode_ == kCmdConfig) CheckConfigAtEndOfConfigStep();
+        current_ = nullptr;
+        return;
+      }
+      ReturnsFromCall();
+      return;
+
+    case kCmdAgain: {
+      --depth_;
+      const bool again = LoopTest(line, "The Again command must have either three parameters or none");
+      if (&line == stepEnd_) {
+        // A section closed by Again: repeat its lines or end the step, never run past it.
+        if (again) {
+          current_ = line.BeginLink;
+          depth_ = 1;
+        } else {
+          current_ = nullptr;
+        }
+        return;
+      }
+      if (again) {
+        current_ = line.BeginLink;
+        skipAdvance_ = true;
+        return;
+      }
+      ReturnsFromCall();
+      return;
+    }
+
+    case kCmdBreak:
+      // Back to the depth outside the loop, also from inside blocks nested in it.
+      depth_ -= line.Depth - line.EndLink->Depth + 1;
+      current_ = line.EndLink;
+      return;
+
+    case kCmdContinue:
+      depth_ -= line.Depth - line.EndLink->Depth;
+      current_ = line.EndLink;
+      skipAdvance_ = true;
+      return;
+
+    case kCmdDone:
+      current_ = nullptr;
+      return;
+
+    case kCmdCall: {
+      if (callDepth_ == kMaxCallDepth) RaiseScriptError("Exceeded maximum nesting of 50 Calls");
+      TValue& procedure = *line.FirstParm->Value;
+      if (line.ParmCount == 1) {
+        procedure.ValueRef->clear();
+      } else {
+        context_.Bind(line);
+        std::string& joined = context_.Buffer();
+        context_.JoinInto(joined, 2);
+        procedure.ValueRef->swap(joined);
+      }
+      calls_[callDepth_++] = CallFrame{&line, depth_};
+      current_ = procedure.ProcedureLine;
+      skipAdvance_ = true;
+      return;
+    }
+
+    case kCmdProcedure:
+      if (callDepth_ > 0) {
+        ++depth_;
+      } else {
+        current_ = line.EndLink;  // reached in the flow: skipped
+      }
+      return;
+
+    case kCmdExit: {
+      if (callDepth_ == 0) RaiseInternalError("SC-ES-DE-CL", IntegerText(callDepth_));
+      const CallFrame& frame = calls_[--callDepth_];
+      current_ = frame.Call;
+      depth_ = frame.Depth;
+      return;
+    }
+
+    case kCmdConfig:
+    case kCmdTaskInit:
+    case kCmdFileInit:
+    case kCmdFileDone:
+    case kCmdTaskDone:
+      current_ = line.EndLink;  // a section reached in the flow is skipped
+      return;
+
+    default:
+      context_.Bind(line);
+      CommandHandlers[line.Command](context_);
+      return;
+  }
+}
+
+}  // namespace
+
+void RunStep(uint8_t stepCode) {
+  Executor executor(stepCode);
+  executor.Run();
+}
+
+}  // namespace loom
