@@ -1,0 +1,356 @@
+// The task run: start checks, the steps in their fixed order, the closing actions and the
+// reports after them.
+#include "runner/task_run.h"
+
+#include <exception>
+#include <filesystem>
+#include <string_view>
+
+#include "common/file_names.h"
+#include "common/search_path.h"
+#include "common/text.h"
+#include "engine/command_table.h"
+#include "engine/engine.h"
+#include "engine/engine_info.h"
+#include "engine/engine_state.h"
+#include "engine/error_report.h"
+#include "engine/errors.h"
+#include "engine/log.h"
+#include "engine/input.h"
+#include "engine/output.h"
+#include "engine/output_csv.h"
+#include "engine/record_reader.h"
+#include "common/file_helpers.h"
+#include "common/messages.h"
+#include "platform/host.h"
+#include "script/compiler.h"
+#include "script/executor.h"
+
+namespace loom {
+
+namespace {
+
+std::string g_runTimeText;
+
+std::string LogFileName() {
+  return EngineInfo.LogFileName.empty() ? EngineInfo.ProjectName + "-Log.txt" : EngineInfo.LogFileName;
+}
+
+std::string UpperAscii(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) { return UpperAscii(a) == UpperAscii(b); }
+
+bool HasWildcardOrListChar(std::string_view name) { return name.find_first_of("?*;") != std::string_view::npos; }
+
+void ShowPlainReport(const std::string& message) { ShowErrorReport(message, false); }
+
+// The output name as the engine will open it: a name without a folder goes into the default
+// output folder (or the home folder).
+std::string FullOutputName(const std::string& name) { return ResolveOutputName(name); }
+
+bool SameFile(const std::string& a, const std::string& b) {
+  if (EqualsIgnoringCase(a, b)) return true;
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error) && !error;
+}
+
+// Asks before a file whose name suggests a script, help or lookup file is overwritten.
+bool ConfirmOverwrite(const std::string& outputName) {
+  std::string baseName = UpperAscii(BaseName(outputName));
+  const std::string fullName = FullOutputName(outputName);
+  struct Prefix {
+    std::string_view prefix;
+    std::string_view kind;
+  };
+  static constexpr Prefix kPrefixes[] = {{"SCR", "Script"}, {"HELP-", "Help"}, {"LUF", "Lookup"}};
+  for (const Prefix& prefix : kPrefixes) {
+    if (!std::filesystem::exists(fullName) || !baseName.starts_with(prefix.prefix)) continue;
+    std::string question = " \r\nYou are about to overwrite a file whose    \r\nname suggests that it is a ";
+    question.append(prefix.kind).append(" file.\r\n\r\nDo you want to proceed?\r\n ");
+    if (!CurrentHost().AskOkCancel(EngineInfo.ProjectName, question)) return false;
+  }
+  return true;
+}
+
+std::string OptionLabel(const std::string& caption, const char* emptyCaption) {
+  if (caption.empty()) return emptyCaption;
+  std::string label;
+  for (char c : caption) {
+    if (c != '&') label.push_back(c);
+  }
+  return label;
+}
+
+void TaskInitHook() {
+  SetLabelLayout(20, '.', 2);
+  WriteLogLine("Files");
+  LogBlankLine();
+  WriteLogLine(LabelledValue("Input", EngineState.IFNMask, "[Null]"));
+  WriteLogLine(LabelledValue("Output", EngineState.ActualOFN, "[Null]"));
+  WriteLogLine(LabelledValue("Script", ScriptFileName(), "[Null]"));
+  LogBlankLine();
+  WriteLogLine("Parameters");
+  LogBlankLine();
+  bool anyOption = false;
+  auto option = [&](bool enabled, const std::string& caption, const char* emptyCaption, const std::string& value) {
+    if (!enabled) return;
+    anyOption = true;
+    WriteLogLine(LabelledValue(OptionLabel(caption, emptyCaption), value, "[Null]"));
+  };
+  option(EngineInfo.EnableOptionX, EngineInfo.CaptionX, "OptionX", EngineState.OptionX);
+  option(EngineInfo.EnableOptionY, EngineInfo.CaptionY, "OptionY", EngineState.OptionY);
+  option(EngineInfo.EnableOptionZ, EngineInfo.CaptionZ, "OptionZ", EngineState.OptionZ);
+  if (!anyOption) WriteLogLine("  None");
+  LogBlankLine();
+  WriteLogLine("Processing");
+}
+
+void FileInitHook() {
+  LogBlankLine();
+  WriteLogLine(LabelledValue("Input file", EngineState.ActualIFN, "[Null]"));
+}
+
+void MainHook() { RunStep(0); }
+
+// Runs body; NextStep ends it early.
+template <typename Body>
+void RunStepGuarded(Body&& body) {
+  try {
+    body();
+  } catch (const ENextStep&) {
+  }
+}
+
+void RunSteps(TaskFrontEnd& frontEnd) {
+  const bool script = ScriptPresent();
+  RunStepGuarded([&] {
+    if (!script) return;
+    EngineState.StepName = "Config";
+    RunStep(kCmdConfig);
+    NormaliseDefaultOutputName();
+  });
+  RunStepGuarded([&] {
+    EngineState.StepName = "TaskInit";
+    TaskInitHook();
+    if (script) RunStep(kCmdTaskInit);
+  });
+  for (;;) {
+    frontEnd.SetProgressMaximum(EngineState.InputFileSize);
+    try {
+      RunStepGuarded([&] {
+        EngineState.StepName = "FileInit";
+        EngineState.ReadLines = "0";
+        FileInitHook();
+        if (script) RunStep(kCmdFileInit);
+      });
+      RunStepGuarded([&] {
+        EngineState.StepName = "Main";
+        while (ReadNextRecord()) {
+          try {
+            MainHook();
+          } catch (const ENextRecord&) {
+          }
+        }
+      });
+      RunStepGuarded([&] {
+        EngineState.StepName = "FileDone";
+        if (script) RunStep(kCmdFileDone);
+      });
+    } catch (const ENextFile&) {
+    }
+    if (!NextInputFile()) break;
+  }
+  RunStepGuarded([&] {
+    EngineState.StepName = "TaskDone";
+    if (script) RunStep(kCmdTaskDone);
+  });
+}
+
+// A failure that is not one of the engine's own reports (a library error in a command) is
+// turned into an arithmetic-category report naming the command, so it reaches the error file.
+EParse AsEngineError(const std::exception& error) {
+  try {
+    RaiseEngineError(kCatArithmetic, "Error in " + CurrentCommandName() + " command",
+                     std::string("Unable to perform calculation: ") + error.what());
+  } catch (const EParse& report) {
+    return report;
+  }
+}
+
+void TakeEndTick(uint32_t startTick) {
+  uint32_t endTick = GetTickCount();
+  if (endTick > startTick) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%20.2f", (endTick - startTick) / 1000.0);
+    g_runTimeText = "Script run time: " + std::string(TrimBlanks(seconds)) + " seconds";
+  } else {
+    g_runTimeText = "Windows GetTickCount error";
+  }
+  if (EngineState.LogOpen) {
+    LogBlankLine();
+    WriteLogLine(g_runTimeText);
+  }
+}
+
+bool AutoviewWanted(const TaskSettings& settings) {
+  return EngineErrors[EngineState.LastErrorCategory].ErrorCode < 200 && settings.Autoview &&
+         settings.CloseMode == 'N' && settings.OutputName != "None" && EngineState.BytesOut > 0;
+}
+
+}  // namespace
+
+const std::string& RunTimeText() { return g_runTimeText; }
+
+void NormaliseDefaultOutputName() {
+  if (EqualsIgnoringCase(EngineInfo.DefaultOFN, "None")) EngineInfo.DefaultOFN = "None";
+  if (EqualsIgnoringCase(EngineInfo.DefaultOFN, "Clipboard")) EngineInfo.DefaultOFN = "Clipboard";
+}
+
+TaskOutcome StartTask(const TaskSettings& settings, TaskFrontEnd& frontEnd) {
+  DeleteIfExists(ErrorFileName());
+  DeleteIfExists(InHomeFolder(LogFileName()));
+
+  std::string inputSpec = settings.InputSpec;
+  if (inputSpec != "None" && !EqualsIgnoringCase(inputSpec, "Clipboard") && !HasWildcardOrListChar(inputSpec)) {
+    std::string found = FindOnSearchPath(inputSpec);
+    if (found.empty()) {
+      ShowPlainReport("Warning:  The specified input file cannot be found\r\n\r\n" + inputSpec);
+      frontEnd.FocusInputField();
+      return TaskOutcome::kRefused;
+    }
+    inputSpec = found;
+  }
+
+  std::string outputName = settings.OutputName;
+  if (outputName == kAutomaticOutputName) {
+    outputName.clear();
+  } else if (outputName != "None" && !EqualsIgnoringCase(outputName, "Clipboard")) {
+    if (HasWildcardOrListChar(outputName)) {
+      ShowPlainReport("You cannot use the characters ? * ; in the output file name\r\n\r\n"
+                      "(Those characters are used for wildcarding)");
+      return TaskOutcome::kRefused;
+    }
+    if (SameFile(FullOutputName(outputName), inputSpec)) {
+      ShowPlainReport("Input and output file names must be different");
+      return TaskOutcome::kRefused;
+    }
+    std::string extension = UpperAscii(ExtensionPart(outputName));
+    if (extension == "BAK") {
+      ShowPlainReport("The output file may not use a .bak extension\r\n\r\n"
+                      "The .bak extension is used to make a backup copy of the output file");
+      return TaskOutcome::kRefused;
+    }
+    if (extension == "TXT" && !settings.Append && !ConfirmOverwrite(outputName)) return TaskOutcome::kRefused;
+    if (settings.Append) outputName.insert(0, "+");
+  }
+
+  if (!PrepareScript(settings.ScriptName)) return TaskOutcome::kRefused;
+
+  frontEnd.SaveFields();
+  frontEnd.SetBusy(true);
+  RunTask(settings, inputSpec, outputName, frontEnd);
+  frontEnd.SetBusy(false);
+  return TaskOutcome::kRan;
+}
+
+void RunTask(const TaskSettings& settings, const std::string& inputSpec, const std::string& outputName,
+             TaskFrontEnd& frontEnd) {
+  uint32_t startTick = settings.TimeRun ? GetTickCount() : 0;
+  EngineState.OptionX = settings.OptionX;
+  EngineState.OptionY = settings.OptionY;
+  EngineState.OptionZ = settings.OptionZ;
+  EngineInfo.CaptionX = settings.CaptionX;
+  EngineInfo.CaptionY = settings.CaptionY;
+  EngineInfo.CaptionZ = settings.CaptionZ;
+
+  try {
+    OpenEngine(inputSpec, outputName);
+  } catch (const EParse& error) {
+    ReleaseScript();
+    ShowErrorReport(error.what(), true);
+    return;
+  }
+
+  std::exception_ptr failure;
+  try {
+    ResetCsvOnOpenEngine();
+    OpenLog();
+    frontEnd.SetProgressMaximum(EngineState.InputFileSize);
+    frontEnd.SetRunningState(true);
+    RunSteps(frontEnd);
+  } catch (const EParse&) {
+    failure = std::current_exception();
+  } catch (const EParseStop&) {
+    failure = std::current_exception();
+  } catch (const std::exception& error) {
+    failure = std::make_exception_ptr(AsEngineError(error));
+  }
+
+  // Closing actions, whatever happened in the steps.
+  try {
+    if (settings.TimeRun) TakeEndTick(startTick);
+    CloseLog();
+  } catch (const std::exception& error) {
+    if (!failure) failure = std::make_exception_ptr(AsEngineError(error));
+  }
+  CloseEngine();
+  ReleaseScript();
+  frontEnd.SetRunningState(false);
+  if (AutoviewWanted(settings)) frontEnd.ShowOutput(EngineState.ActualOFN);
+
+  if (failure) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const EParse& error) {
+      ShowErrorReport(error.what(), true);
+    } catch (const EParseStop& stop) {
+      if (*stop.what() != '\0') ShowErrorReport(stop.what(), false);
+    }
+  }
+  if (settings.TimeRun && !EngineState.StopRequested) ShowPlainMessage(g_runTimeText);
+}
+
+bool RunConfigOnly(const std::string& scriptName) {
+  if (!PrepareScript(scriptName)) return false;
+  bool ok = true;
+  std::exception_ptr failure;
+  try {
+    OpenEngine("None", "None");
+    ResetCsvOnOpenEngine();
+    try {
+      RunStep(kCmdConfig);
+    } catch (const ENextStep&) {
+    }
+  } catch (const EParse&) {
+    failure = std::current_exception();
+  } catch (const EParseStop&) {
+    failure = std::current_exception();
+  } catch (const std::exception& error) {
+    failure = std::make_exception_ptr(AsEngineError(error));
+  }
+  CloseLog();
+  CloseEngine();
+  ReleaseScript();
+  if (failure) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const EParse& error) {
+      ShowErrorReport(error.what(), true);
+      ok = false;
+    } catch (const EParseStop& stop) {
+      if (*stop.what() != '\0') {
+        ShowErrorReport(stop.what(), false);
+        ok = false;
+      }
+    }
+  }
+  return ok;
+}
+
+}  // namespace loom
