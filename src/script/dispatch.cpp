@@ -16,10 +16,13 @@
 #include "engine/errors.h"
 #include "engine/log.h"
 #include "engine/lookup.h"
+#include "engine/manual_read.h"
+#include "engine/name_parse.h"
 #include "engine/output_commands.h"
 #include "engine/output_csv.h"
 #include "engine/pad_trim.h"
 #include "engine/parse.h"
+#include "engine/scan.h"
 #include "engine/text_edit.h"
 #include "script/script_state.h"
 
@@ -368,6 +371,57 @@ void DoMassChange(CommandContext& c) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Manual reading, list searches and names
+
+void DoReadEOF(CommandContext& c) { c.SetTarget(ReadEOF()); }
+void DoReadNext(CommandContext& c) { c.SetSuccess(ReadNext()); }
+
+void DoReadFor(CommandContext& c) {
+  if (c.Count() > 2) c.ScriptError("The ReadFor command must have either one parameter or two");
+  c.SetTarget(ReadFor(c.Stored(1), c.Parm(2, "Strict")));
+}
+
+void DoReadUntil(CommandContext& c) {
+  if (c.Count() > 2) c.ScriptError("The ReadUntil command must have either one parameter or two");
+  c.SetTarget(ReadUntil(c.Stored(1), c.Parm(2, "Exclude Strict")));
+}
+
+void DoRewind(CommandContext& c) { Rewind(c.Stored(1)); }
+
+void DoSetFromFile(CommandContext& c) {
+  std::string& result = c.Target();
+  if (c.Count() > 2) {
+    result.clear();
+    c.SetSuccess(false);
+    return;
+  }
+  bool read = SetFromFile(result, c.Detached(c.Parm(1), result), c.Detached(c.Parm(2, "Text Clean"), result));
+  c.SetSuccess(read);
+}
+
+void DoScanFollow(CommandContext& c) {
+  if (c.Count() > 4) return;
+  c.SetTarget(ScanFollow(c.Stored(1), c.Parm(2), c.Parm(3, ""), c.Parm(4, "IgnoreCase")));
+}
+
+void DoScanPosn(CommandContext& c) {
+  std::string& start = c.Variable(1);
+  std::string& end = c.Variable(2);
+  if (c.Count() > 5) {
+    start.clear();
+    end.clear();
+    return;
+  }
+  auto detached = [&](std::string_view view) { return c.Detached(c.Detached(view, start), end); };
+  bool found = ScanPosn(start, end, detached(c.Parm(3)), detached(c.Parm(4)), detached(c.Parm(5, "Any IgnoreCase")));
+  c.SetSuccess(found);
+}
+
+void DoParseName(CommandContext& c) {
+  ParseName(c.Stored(1), c.Parm(2), c.Variable(3), c.Variable(4), c.Variable(5), c.Variable(6), c.Variable(7));
+}
+
+// ---------------------------------------------------------------------------------------------
 // The table
 
 std::array<CommandHandler, kCommandCount> MakeCommandHandlers() {
@@ -438,6 +492,16 @@ std::array<CommandHandler, kCommandCount> MakeCommandHandlers() {
   table[kCmdLookup] = &DoLookup;
   table[kCmdLookupFile] = &DoLookupFile;
   table[kCmdMassChange] = &DoMassChange;
+
+  table[kCmdReadEOF] = &DoReadEOF;
+  table[kCmdReadNext] = &DoReadNext;
+  table[kCmdReadFor] = &DoReadFor;
+  table[kCmdReadUntil] = &DoReadUntil;
+  table[kCmdRewind] = &DoRewind;
+  table[kCmdSetFromFile] = &DoSetFromFile;
+  table[kCmdScanFollow] = &DoScanFollow;
+  table[kCmdScanPosn] = &DoScanPosn;
+  table[kCmdParseName] = &DoParseName;
   return table;
 }
 

@@ -344,7 +344,11 @@ TEST_F(ExecutorTest, UnwiredCommandFailsLoudly) {
     EXPECT_STREQ(error.what(), "SC-ES-NI\r\n\r\nParseName");
     EXPECT_EQ(EngineState.LastErrorCategory, kCatInternal);
   }
-  for (int code = 0; code < kCommandCount; ++code) EXPECT_NE(CommandHandlers[code], nullptr) << code;
+  // Every command of the table has its handler now.
+  for (int code = 0; code < kCommandCount; ++code) {
+    EXPECT_NE(CommandHandlers[code], nullptr) << code;
+    EXPECT_NE(CommandHandlers[code], &NotWired) << CommandName(static_cast<uint8_t>(code));
+  }
 }
 
 TEST_F(ExecutorTest, DefaultsAndCountsOfTheCommandTable) {
@@ -380,7 +384,32 @@ TEST_F(ExecutorTest, DefaultsAndCountsOfTheCommandTable) {
   for (const auto& e : expected) EXPECT_EQ(Value(e.name), e.value) << e.name;
 }
 
+TEST_F(ExecutorTest, CountExceptionsOfSuccessCommands) {
+  const char* script =
+      "S = 'x'\r\n"
+      "E = 'y'\r\n"
+      "ScanPosn S2 E2 'abcb' '/b'\r\n"
+      "ScanPosn S E 'abc' '/b' 'First' extra\r\n"
+      "Ok = $Success\r\n"
+      "F = 'kept'\r\n"
+      "F = SetFromFile 'no such file' 'Text' extra\r\n";
+  RunResult result = Run(script);
+  ASSERT_EQ(result.error, "");
+  EXPECT_EQ(Value("S2"), "2");
+  EXPECT_EQ(Value("E2"), "2");
+  EXPECT_EQ(Value("S"), "");
+  EXPECT_EQ(Value("E"), "");
+  EXPECT_EQ(Value("Ok"), "Y");  // left alone by the ScanPosn line of six parameters
+  EXPECT_EQ(Value("F"), "");
+  EXPECT_EQ(ScriptState.Success, "N");
+  EXPECT_FALSE(ScriptState.SuccessFlag);
+}
+
 TEST_F(ExecutorTest, ScriptErrorsOfParameterCounts) {
+  EXPECT_EQ(Run("X = ReadFor 5 'Strict' extra").error,
+            ScriptErrorText(1, "The ReadFor command must have either one parameter or two"));
+  EXPECT_EQ(Run("X = ReadUntil ',' 'Include' extra").error,
+            ScriptErrorText(1, "The ReadUntil command must have either one parameter or two"));
   EXPECT_EQ(Run("OutFile 'a' 'New' extra").error,
             ScriptErrorText(1, "The Outfile command must have either one parameter or two"));
   EXPECT_EQ(Run("Y = '2007'\r\nM = '1'\r\nD = '1'\r\nAddDays Y M D ' x '").error,
