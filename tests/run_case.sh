@@ -8,7 +8,8 @@
 #               "status" (exit status, default 0), "stdout" and "stderr" compare the streams,
 #               and "absent" lists files (one a line) that must not exist.
 # The run happens in a copy of the folder, which is also LoomRun's home folder. Dates and
-# times in the log and the error file, and run times, are masked before comparing.
+# times in the log and the error file, run times and the path of the home folder (shown as
+# "<home>/") are masked before comparing.
 set -u
 case_dir=$1
 loomrun=$2
@@ -28,9 +29,10 @@ stdin=/dev/null
 status=$?
 
 mask() {
-  sed -E -e 's/^(Processing (started|ended)) .*$/\1 <when>/' \
+  sed -E -e "s|$work/|<home>/|g" \
+         -e 's/^(Processing (started|ended)) .*$/\1 <when>/' \
          -e 's/^Error Details \(.*\)\r$/Error Details (<when>)\r/' \
-         -e 's/^Script run time: [0-9.]+ seconds/Script run time: <seconds> seconds/' "$1"
+         -e 's/^(Script run time: [0-9.]+ seconds|Windows GetTickCount error)/<run time>/' "$1"
 }
 
 failed=0
