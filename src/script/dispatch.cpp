@@ -35,9 +35,18 @@ void CommandContext::MissingParm(int n) const {
   RaiseInternalError("SC-ES-PD-NP", IntegerText(n) + ">" + IntegerText(line_->ParmCount));
 }
 
+std::string& CommandContext::Scratch(int n) {
+  if (n <= kInlineScratch) return scratch_[static_cast<size_t>(n - 1)];
+  size_t index = static_cast<size_t>(n - kInlineScratch - 1);
+  while (moreScratch_.size() <= index) moreScratch_.push_back(std::make_unique<std::string>());
+  return *moreScratch_[index];
+}
+
 std::string_view CommandContext::Parm(int n) {
   if (!Has(n)) MissingParm(n);
-  return ItemValue(*line_->Parms[static_cast<size_t>(n - 1)], scratch_[static_cast<size_t>(n)]);
+  const TParm& parm = *line_->Parms[static_cast<size_t>(n - 1)];
+  if (parm.Step == 0) return ItemValue(parm, buffer_);  // the scratch text is only written for a step
+  return ItemValue(parm, Scratch(n));
 }
 
 std::string_view CommandContext::Trimmed(int n) { return TrimBlanks(Parm(n)); }
@@ -66,8 +75,8 @@ std::string_view CommandContext::Detached(std::string_view view, const std::stri
   std::less_equal<const char*> atMost;
   const char* begin = changing.data();
   if (!(atMost(begin, view.data()) && atMost(view.data(), begin + changing.size()))) return view;
-  if (detachedUsed_ == detached_.size()) detached_.emplace_back();
-  std::string& copy = detached_[detachedUsed_++];
+  if (detachedUsed_ == detached_.size()) detached_.push_back(std::make_unique<std::string>());
+  std::string& copy = *detached_[detachedUsed_++];
   copy.assign(view);
   return copy;
 }

@@ -31,7 +31,7 @@
 #pragma once
 
 #include <array>
-#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,7 +51,6 @@ class CommandContext {
   void Bind(TScriptLine& line) {
     line_ = &line;
     detachedUsed_ = 0;
-    if (scratch_.size() <= static_cast<size_t>(line.ParmCount)) scratch_.resize(static_cast<size_t>(line.ParmCount) + 1);
   }
 
   TScriptLine& Line() const { return *line_; }
@@ -89,10 +88,14 @@ class CommandContext {
 
  private:
   [[noreturn]] void MissingParm(int n) const;
+  std::string& Scratch(int n);
 
+  // Nothing here allocates until a line needs it: a context is made for every step run.
+  static constexpr int kInlineScratch = 8;
   TScriptLine* line_ = nullptr;
-  std::vector<std::string> scratch_;   // increment results, one per parameter
-  std::deque<std::string> detached_;   // copies made by Detached (stable while the line runs)
+  std::array<std::string, kInlineScratch> scratch_;     // increment results of parameters 1 to 8
+  std::vector<std::unique_ptr<std::string>> moreScratch_;  // and of the parameters after them
+  std::vector<std::unique_ptr<std::string>> detached_;     // copies made by Detached
   size_t detachedUsed_ = 0;
   std::string buffer_;
 };
