@@ -28,8 +28,9 @@ class CompileErrorSink {
 // 160 is a blank.
 class LogicalLineReader {
  public:
-  // text must outlive the reader. With a non-empty code, the lines are descrambled with it and
-  // the first headerLength bytes of line 1 are skipped.
+  // text and code must outlive the reader (the caller wipes the code afterwards). With a
+  // non-empty code, the lines are descrambled with it and the first headerLength bytes of line 1
+  // are skipped.
   explicit LogicalLineReader(std::string_view text, std::string_view code = {}, size_t headerLength = 0);
 
   // The next logical line that holds text: its number (of its first physical line) and text.
@@ -45,7 +46,7 @@ class LogicalLineReader {
   std::string_view text_;
   size_t position_ = 0;
   int physicalNumber_ = 0;
-  std::string code_;
+  std::string_view code_;
   size_t headerLength_ = 0;
   std::string descrambled_;
 };
