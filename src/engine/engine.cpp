@@ -29,6 +29,7 @@ class TOpenGuard {
   TOpenGuard& operator=(const TOpenGuard&) = delete;
   ~TOpenGuard() {
     if (dismissed_) return;
+    SetPendingOutputName(std::string());
     EndInputSearch();
     CloseInputFile();
     CloseOutputFileQuietly();  // the open error is the one reported
@@ -103,12 +104,13 @@ void OpenEngine(std::string_view inputSpecification, std::string_view outputName
   TOpenGuard guard;
   std::string specification(inputSpecification);
   // 8. Expand wildcards and lists. The output is not open yet, so the name it will be opened
-  // under stands in for it when matches are tested.
+  // under stands in for it when matches are tested; ActualOFN keeps its value until it opens.
   if (HasWildcardOrList(specification)) {
     EngineState.Wildcarding = "Y";
     EngineState.WildcardSpec = specification;
-    EngineState.ActualOFN = PlannedOutputName(outputName);
+    SetPendingOutputName(PlannedOutputName(outputName));
     specification = FirstUsableMatch(specification);
+    SetPendingOutputName(std::string());
   } else {
     EngineState.Wildcarding = "N";
     EngineState.WildcardSpec.clear();

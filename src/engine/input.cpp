@@ -2,6 +2,7 @@
 // the input specification.
 #include "engine/input.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -29,6 +30,9 @@ struct TInputSearch {
 };
 
 TInputSearch Search;
+
+// The output OpenEngine is about to open, while it tests matches before opening it.
+std::string PendingOutputName;
 
 // A name made comparable with another name of the same file: full, links followed, on-disk
 // letter case where the file exists, upper-cased.
@@ -72,8 +76,8 @@ int DecodeFileType(std::string_view word) {
 bool IsUsableInputFile(std::string_view name, bool testOutput) {
   EngineState.RefusalReason = "?";
   std::string candidate = ComparableName(name);
-  if (testOutput && EngineState.ActualOFN != "None" && !EngineState.ActualOFN.empty() &&
-      candidate == ComparableName(EngineState.ActualOFN)) {
+  const std::string& output = PendingOutputName.empty() ? EngineState.ActualOFN : PendingOutputName;
+  if (testOutput && output != "None" && !output.empty() && candidate == ComparableName(output)) {
     EngineState.RefusalReason = "previous output file";
     return false;
   }
@@ -93,6 +97,8 @@ bool IsUsableInputFile(std::string_view name, bool testOutput) {
   }
   return true;
 }
+
+void SetPendingOutputName(std::string name) { PendingOutputName = std::move(name); }
 
 void OpenInputFile(std::string_view givenName) {
   std::string name(givenName.empty() ? std::string_view("None") : givenName);
@@ -128,7 +134,8 @@ void OpenInputFile(std::string_view givenName) {
   EngineState.InputFileBytes = IntegerText(EngineState.InputFileSize);
   SetEndOfData(*size == 0);
   if (EngineState.InputType == InputKind::Binary && EngineInfo.RecLen > 0) {
-    EngineState.Data.reserve(static_cast<size_t>(EngineInfo.RecLen));
+    // No record is longer than the file: a huge $CfgRecLen must not reserve gigabytes.
+    EngineState.Data.reserve(static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(EngineInfo.RecLen), *size)));
   }
 }
 

@@ -22,6 +22,11 @@ int DecodeFileType(std::string_view word);
 // compared ignoring case, after making them full and following links.
 bool IsUsableInputFile(std::string_view name, bool testOutput);
 
+// The full name the output is about to be opened under, which IsUsableInputFile refuses in place
+// of ActualOFN while OpenEngine searches its matches before the output is open (ActualOFN is only
+// set once the output opens, so a failed search leaves it as it was). Empty: use ActualOFN.
+void SetPendingOutputName(std::string name);
+
 // Makes name the current input: "None" (or empty, any case) for no input file, "Clipboard" (any
 // case) for the host's clipboard text copied into kClipboardInputFile in the home folder, a name
 // without a folder from the home folder. Resets Data, PrevData, BytesIn, BytesRead, the buffer,

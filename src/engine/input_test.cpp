@@ -221,6 +221,7 @@ TEST_F(InputTest, OpenEngineFailures) {
     EngineInfo.InpFileType = c.inputType;
     EngineInfo.Delimiter = c.delimiter;
     EngineInfo.OutFileType = c.outputType;
+    EngineState.ActualOFN = "None";
     EXPECT_EQ(ReportOf([&] { OpenEngine(c.specification, "Out.txt"); }, c.category), c.report);
     EXPECT_EQ(EngineState.StepName, c.stepName);
     EXPECT_FALSE(EngineState.EngineOpen);
@@ -229,6 +230,11 @@ TEST_F(InputTest, OpenEngineFailures) {
     // Whatever it had opened is closed again.
     EXPECT_FALSE(EngineState.OutputOpen);
     EXPECT_FALSE(EngineState.InputOpen);
+    // Only a missing input is found after the output was opened; otherwise the error report does
+    // not name an output that was never opened.
+    if (std::string(c.name) != "input missing") {
+      EXPECT_EQ(EngineState.ActualOFN, "None");
+    }
   }
 }
 
