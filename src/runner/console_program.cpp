@@ -51,7 +51,11 @@ class LoomRunHost : public ConsoleHost {
     shown_ = false;
   }
 
+  // The script is compiled twice (for its Config step and for the task), so a compiler warning
+  // would be shown twice; a message that repeats the one before is shown once.
   void ShowPlainMessage(std::string_view caption, std::string_view text) override {
+    if (text == lastMessage_) return;
+    lastMessage_ = text;
     ClearProgress();
     ConsoleHost::ShowPlainMessage(caption, text);
   }
@@ -78,6 +82,7 @@ class LoomRunHost : public ConsoleHost {
  private:
   bool progress_;
   bool shown_ = false;
+  std::string lastMessage_;
   uint32_t lastDraw_ = 0;
 };
 

@@ -99,6 +99,9 @@ TEST_F(CompilerTest, WordsAreCommandsComparatorsOrOperatorsByPlace) {
   EXPECT_EQ(Line(2).Parms[1]->Kind, kParmComparator);
   EXPECT_EQ(Line(3).Command, kCmdQue);
   EXPECT_EQ(Line(3).Parms[1]->Kind, kParmComparator);
+  MustCompile("X = CalcReal 2 ^ 10 0\r\nY = Calc 5 hig 3\r\nZ = Calc Y Lower X");
+  EXPECT_EQ(CompileErrorDetail("X = Calc 1 hi 2"),
+            "An arithmetic operator was expected for the second parm\r\nFound 'hi' instead");
   EXPECT_EQ(CompileErrorDetail("X = Calc 1 x 2"),
             "An arithmetic operator was expected for the second parm\r\nFound 'x' instead");
 }

@@ -111,15 +111,16 @@ int HexDigitValue(char c) {
 // The characters that end the digits of a "#" or "$" piece.
 bool EndsCodeDigits(char c) { return c == ' ' || c == '#' || c == '$' || c == '\''; }
 
-bool EqualsUpper(std::string_view word, std::string_view upper) {
-  if (word.size() != upper.size()) return false;
-  for (size_t i = 0; i < word.size(); ++i) {
-    if (ToUpper1252(word[i]) != upper[i]) return false;
-  }
-  return true;
+// The operation words of Calc and CalcReal: the four signs, "^" (CalcReal's power), and the
+// words that Calc and CalcReal themselves accept for highest and lowest (HIGHEST, Higher, hig,
+// LOWEST...: three letters or more beginning with HIG or LOW).
+bool IsArithmeticOperatorWord(std::string_view word) {
+  if (word == "+" || word == "-" || word == "*" || word == "/" || word == "^") return true;
+  if (word.size() < 3) return false;
+  std::string start;
+  for (char c : word.substr(0, 3)) start.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+  return start == "HIG" || start == "LOW";
 }
-
-constexpr std::array<std::string_view, 6> kArithmeticOperators = {"+", "-", "*", "/", "HIGHEST", "LOWEST"};
 
 std::string_view Trimmed(std::string_view text) { return TrimBlanksAndControls(text); }
 
@@ -239,14 +240,12 @@ void ItemReader::ReadWord(ItemContext context, TItem& item) {
   const std::string_view word = line_.substr(start, end - start);
 
   if (context == ItemContext::kCalcOperator) {
-    for (std::string_view op : kArithmeticOperators) {
-      if (EqualsUpper(word, op)) {
-        item.Kind = kParmLiteral;
-        item.Parm.Kind = kParmLiteral;
-        item.Parm.Value = script_.GetVariable("", word, false);
-        position_ = end;
-        return;
-      }
+    if (IsArithmeticOperatorWord(word)) {
+      item.Kind = kParmLiteral;
+      item.Parm.Kind = kParmLiteral;
+      item.Parm.Value = script_.GetVariable("", word, false);
+      position_ = end;
+      return;
     }
     Fail("An arithmetic operator was expected for the second parm\r\nFound '" + std::string(word) + "' instead");
   }
