@@ -173,7 +173,7 @@ void AddDays(std::string& year, std::string& month, std::string& day, std::strin
   WriteDate(result, year, month, day);
 }
 
-void AddWeekDays(std::string& year, std::string& month, std::string& day, std::string_view count,
+bool AddWeekDays(std::string& year, std::string& month, std::string& day, std::string_view count,
                  std::string_view holidayTable) {
   EnterCommand(kCmdAddWeekDays);
   int64_t n = CountValue(count);
@@ -192,7 +192,7 @@ void AddWeekDays(std::string& year, std::string& month, std::string& day, std::s
   if (!start) RaiseDateDoesNotExist(date, {year, month, day, count});
   chr::sys_days when = *start;
   if (n == 0) {
-    if (!IsWeekend(when)) return;
+    if (!IsWeekend(when)) return false;
     n = 1;
   }
   chr::days step{n < 0 ? -1 : 1};
@@ -215,6 +215,7 @@ void AddWeekDays(std::string& year, std::string& month, std::string& day, std::s
     --remaining;
   }
   WriteDate(when, year, month, day);
+  return true;
 }
 
 std::string DayOfTheWeek(std::string_view year, std::string_view month, std::string_view day,

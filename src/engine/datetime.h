@@ -48,8 +48,8 @@ void AddDays(std::string& year, std::string& month, std::string& day, std::strin
 // (a LookupFile short name; empty for none), dates whose key "yyyy mm dd" or "???? mm dd" is in
 // the table do not count. A count of 0 on a Monday to Friday leaves the texts as they are; on
 // any other day it finds the next working day. An undefined table raises category 6; the rest
-// as AddDays.
-void AddWeekDays(std::string& year, std::string& month, std::string& day, std::string_view count,
+// as AddDays. Returns whether the date was written back (false only for that count of 0).
+bool AddWeekDays(std::string& year, std::string& month, std::string& day, std::string_view count,
                  std::string_view holidayTable);
 
 // DayOfTheWeek: the name of the date's day of the week from the list (first character the

@@ -104,8 +104,11 @@ TEST_F(DateTimeTest, AddWeekDaysSkipsWeekendsAndHolidays) {
 
 TEST_F(DateTimeTest, AddWeekDaysOfZeroOnAWeekdayKeepsTheTexts) {
   std::string y = " 07", m = "3", d = "07";
-  AddWeekDays(y, m, d, "0", "");
+  EXPECT_FALSE(AddWeekDays(y, m, d, "0", ""));
   EXPECT_EQ(y + "|" + m + "|" + d, " 07|3|07");
+  d = "10";  // a Saturday: moved to the Monday
+  EXPECT_TRUE(AddWeekDays(y, m, d, "0", ""));
+  EXPECT_EQ(y + "|" + m + "|" + d, "2007|03|12");
 }
 
 TEST_F(DateTimeTest, AddWeekDaysLongMovesMatchTheDayByDayCount) {

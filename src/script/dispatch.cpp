@@ -315,12 +315,20 @@ void DoAddDaysOrWeekDays(CommandContext& c) {
   const std::string count(c.Trimmed(4));
   std::string problem = NonNumericCountMessage(kCode, count);
   if (!problem.empty()) c.ScriptError(problem);
+  // The date is read from the trimmed parameter values (ranges applied) and written back whole
+  // into the three variables; a count of 0 on a weekday leaves them as they are.
+  std::string year(c.Trimmed(1));
+  std::string month(c.Trimmed(2));
+  std::string day(c.Trimmed(3));
   if constexpr (kCode == kCmdAddDays) {
-    AddDays(c.Variable(1), c.Variable(2), c.Variable(3), count);
+    AddDays(year, month, day, count);
   } else {
     const std::string holidays(c.Trimmed(5, ""));
-    AddWeekDays(c.Variable(1), c.Variable(2), c.Variable(3), count, holidays);
+    if (!AddWeekDays(year, month, day, count, holidays)) return;
   }
+  c.Variable(1).swap(year);
+  c.Variable(2).swap(month);
+  c.Variable(3).swap(day);
 }
 
 void DoDayOfTheWeek(CommandContext& c) {
