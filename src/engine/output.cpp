@@ -153,6 +153,11 @@ void WriteOutput(std::string_view bytes) {
   EngineState.BytesOutCount = IntegerText(EngineState.BytesOut);
 }
 
+void FlushOutputFile() {
+  if (!Writer.file.IsOpen()) return;
+  if (int code = Writer.file.Flush()) RaiseOutputWriteError(code);
+}
+
 int CloseOutputFileQuietly() {
   EngineState.OutputOpen = false;
   return Writer.file.Close();

@@ -48,6 +48,12 @@ bool OutputIsNone();
 // category 19 when no output is open.
 void WriteOutput(std::string_view bytes);
 
+// Writes out what is buffered for the output, keeping it open (nothing when none is open).
+// Raises category 15 ("Could not write to " + ActualOFN) when the file refuses it. The task
+// runner calls it before it closes the processing log, so that a failed final write is reported
+// and logged like a failed step instead of surfacing only when the engine closes.
+void FlushOutputFile();
+
 // Closes the output file, writing out what is buffered; raises category 15 when that fails.
 // Harmless when no output is open. The clipboard is not touched (CloseEngine hands it over).
 void CloseOutputFile();

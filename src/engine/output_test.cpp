@@ -220,6 +220,19 @@ TEST_F(OutputTest, WriteFailureIsAFileProblem) {
             "Could not write to /dev/full\r\n\r\nDisk write error (may be full)");
   // The failure is reported once: closing afterwards is quiet.
   EXPECT_EQ(CloseOutputFileQuietly(), 0);
+  // Flushing reports what is buffered and leaves the output open; with nothing open it is quiet.
+  OpenOutputFile("/dev/full", "New");
+  WriteOutput("abc");
+  EXPECT_EQ(ReportOf([] { FlushOutputFile(); }, kCatFileProblem),
+            "Could not write to /dev/full\r\n\r\nDisk write error (may be full)");
+  EXPECT_TRUE(EngineState.OutputOpen);
+  EXPECT_EQ(CloseOutputFileQuietly(), 0);
+  FlushOutputFile();
+  OpenOutputFile("Flushed.txt", "New");
+  WriteOutput("kept");
+  FlushOutputFile();
+  EXPECT_EQ(home.Read("Flushed.txt"), "kept");
+  CloseOutputFile();
 }
 
 TEST_F(OutputTest, CloseEngineHandsClipboardOutputOverAndFinishesItsSteps) {

@@ -292,14 +292,24 @@ void RunTask(const TaskSettings& settings, const std::string& inputSpec, const s
     failure = std::make_exception_ptr(AsEngineError(error));
   }
 
-  // Closing actions, whatever happened in the steps.
-  try {
+  // Closing actions, whatever happened in the steps; each runs even when one before it failed,
+  // and the first failure is the one reported. The output's buffer is written out before the log
+  // closes, so that a failed final write is logged as an error like a failed step.
+  auto keepFirstFailure = [&failure](auto&& action) {
+    try {
+      action();
+    } catch (const EParse&) {
+      if (!failure) failure = std::current_exception();
+    } catch (const std::exception& error) {
+      if (!failure) failure = std::make_exception_ptr(AsEngineError(error));
+    }
+  };
+  keepFirstFailure([] { FlushOutputFile(); });
+  keepFirstFailure([&] {
     if (settings.TimeRun) TakeEndTick(startTick);
     CloseLog();
-  } catch (const std::exception& error) {
-    if (!failure) failure = std::make_exception_ptr(AsEngineError(error));
-  }
-  CloseEngine();
+  });
+  keepFirstFailure([] { CloseEngine(); });
   ReleaseScript();
   frontEnd.SetRunningState(false);
   if (AutoviewWanted(settings)) frontEnd.ShowOutput(EngineState.ActualOFN);
