@@ -176,6 +176,16 @@ void RunSteps(TaskFrontEnd& frontEnd) {
 // turned into an arithmetic-category report naming the command, so it reaches the error file.
 EParse AsEngineError(const std::exception& error) {
   try {
+    // NextRecord and NextFile check the step name before they leave it; a script that renamed
+    // its step can still send them where no step takes them.
+    if (dynamic_cast<const ENextRecord*>(&error)) {
+      RaiseEngineError(kCatOutOfContext, "Command out of context",
+                       "The NextRecord command may appear only in the Main step");
+    }
+    if (dynamic_cast<const ENextFile*>(&error)) {
+      RaiseEngineError(kCatOutOfContext, "Command out of context",
+                       "The NextFile command may appear only in the FileInit, Main or FileDone steps.");
+    }
     RaiseEngineError(kCatArithmetic, "Error in " + CurrentCommandName() + " command",
                      std::string("Unable to perform calculation: ") + error.what());
   } catch (const EParse& report) {
