@@ -1,6 +1,6 @@
 // Micro-benchmarks of the executor: one line of each common kind, a loop of simple assignments,
-// and the Main step of each workload script on one record. A step of many copies of a line is
-// run at a time, so the "per_line" counter is the cost of one line.
+// and the Main step of each workload script of bench/workloads on one record. A step of many
+// copies of a line is run at a time, so the "per_line" counter is the cost of one line.
 #include <benchmark/benchmark.h>
 
 #include <exception>
@@ -61,16 +61,14 @@ ScriptSetup& Setup() {
   return setup;
 }
 
-// Compiles a script of the TaskInit lines taskInit and the Main lines main, and runs TaskInit
-// and Main once with data as the record; false (and the benchmark skipped with the reason) when
-// that fails.
-bool Prepare(benchmark::State& state, std::string_view taskInit, std::string_view main, std::string_view data) {
-  ScriptSetup& setup = Setup();
+// Compiles the script file and runs its Config, TaskInit and Main steps once with data as the
+// record; false (and the benchmark skipped with the reason) when that fails.
+bool PrepareFile(benchmark::State& state, const std::string& path, std::string_view data) {
   EngineState.Data = std::string(data);
-  std::string script = "TaskInit\n" + std::string(taskInit) + "End\n" + std::string(main);
-  SetScriptFileName(setup.home.Write("ScrBench.txt", script));
+  SetScriptFileName(path);
   try {
     CompileScript();
+    RunStep(kCmdConfig);
     RunStep(kCmdTaskInit);
     RunStep(0);
   } catch (const std::exception& error) {
@@ -79,6 +77,12 @@ bool Prepare(benchmark::State& state, std::string_view taskInit, std::string_vie
     return false;
   }
   return true;
+}
+
+// The same for a script of the TaskInit lines taskInit and the Main lines main.
+bool Prepare(benchmark::State& state, std::string_view taskInit, std::string_view main, std::string_view data) {
+  std::string script = "TaskInit\n" + std::string(taskInit) + "End\n" + std::string(main);
+  return PrepareFile(state, Setup().home.Write("ScrBench.txt", script), data);
 }
 
 // Runs the Main step while the benchmark asks; linesPerStep lines make one pass.
@@ -129,14 +133,6 @@ void BM_AssignmentLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_AssignmentLoop);
 
-// The Main step of each workload script on one record (its lines as in bench/workloads).
-void BM_WorkloadRecord(benchmark::State& state, const char* lines, int lineCount, std::string_view data,
-                       bool withLookup) {
-  std::string taskInit = withLookup ? "LookupFile 'Codes' '" + Setup().lookupPath + "'\n" : "";
-  if (!Prepare(state, taskInit, lines, data)) return;
-  RunMain(state, lineCount);
-}
-
 // A W4 record: the number -2147483492 (0x8000009C), a blank-padded name, 40 bytes of anything.
 std::string W4Record() {
   std::string record("\x9c\x00\x00\x80", 4);
@@ -145,39 +141,21 @@ std::string W4Record() {
   return record;
 }
 const std::string kW4Record = W4Record();
-BENCHMARK_CAPTURE(BM_WorkloadRecord, W1,
-                  "Name = Parse $Data 'Name: ' ';'\n"
-                  "First = Parse Name '' ' '\n"
-                  "Last = Parse Name '>* '\n"
-                  "Age = Parse $Data 'Age: ' '@*;'\n"
-                  "OutEnd Last ', ' First '|' Age\n",
-                  5, kW1Line, false);
-BENCHMARK_CAPTURE(BM_WorkloadRecord, W2,
-                  "Fields = SplitCSV $Data #9\n"
-                  "Id = Parse Fields '' #9\n"
-                  "Name = Parse Fields '1*'#9 '@*'#9\n"
-                  "Qty = Parse Fields '2*'#9 '@*'#9\n"
-                  "Price = Parse Fields '3*'#9 '@*'#9\n"
-                  "Total = CalcReal Qty * Price\n"
-                  "OutCSV '' 'Init'\n"
-                  "OutCSV Name 'Quoted'\n"
-                  "OutCSV Id 'Unquoted'\n"
-                  "OutCSV Total 'Unquoted'\n"
-                  "OutCSV '' 'Done'\n",
-                  11, kW2Line, false);
-BENCHMARK_CAPTURE(BM_WorkloadRecord, W3,
-                  "Name = Parse $Data 'Name: ' ';'\n"
-                  "Code = Parse $Data 'Code: '\n"
-                  "Trans = Lookup Code 'Codes'\n"
-                  "If $Success = 'N' Trans = Code\n"
-                  "OutEnd Name #9 Trans\n",
-                  5, kW1Line, true);
-BENCHMARK_CAPTURE(BM_WorkloadRecord, W4,
-                  "Num = BinaryToText $Data 'I4S'\n"
-                  "Text = $Data[5 24]\n"
-                  "TrimChar Text\n"
-                  "OutEnd Num #9 Text\n",
-                  4, kW4Record, false);
+
+// The Main step of a workload script of bench/workloads on one record (Option X names the
+// lookup file, as scripts/bench passes it).
+void BM_WorkloadRecord(benchmark::State& state, const char* script, std::string_view data) {
+  EngineState.OptionX = Setup().lookupPath;
+  if (!PrepareFile(state, std::string(LOOM_WORKLOADS_DIR "/") + script, data)) return;
+  for (auto _ : state) RunStep(0);
+  state.SetItemsProcessed(state.iterations());
+  ReleaseScript();
+  ReleaseLookupTables();
+}
+BENCHMARK_CAPTURE(BM_WorkloadRecord, W1, "w1.txt", kW1Line);
+BENCHMARK_CAPTURE(BM_WorkloadRecord, W2, "w2.txt", kW2Line);
+BENCHMARK_CAPTURE(BM_WorkloadRecord, W3, "w3.txt", kW1Line);
+BENCHMARK_CAPTURE(BM_WorkloadRecord, W4, "w4.txt", kW4Record);
 
 }  // namespace
 }  // namespace loom
