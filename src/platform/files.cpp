@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 
 #include "platform/codepage.h"
+#include "platform/fault_injection.h"
 
 namespace loom {
 
@@ -231,6 +233,7 @@ bool IsRegularFile(std::string_view name) {
 
 int RemoveFile(std::string_view name) {
   std::string path = ResolveExistingName(name);
+  if (int err = InjectedFileError(FileOperation::kRemove, path)) return IoCodeFromErrno(err);
   if (::unlink(path.c_str()) != 0) return IoCodeFromErrno(errno);
   return 0;
 }
@@ -238,6 +241,9 @@ int RemoveFile(std::string_view name) {
 int RenameFile(std::string_view from, std::string_view to) {
   std::string source = ResolveExistingName(from);
   std::string target = ResolveExistingName(to);
+  int err = InjectedFileError(FileOperation::kRename, source);
+  if (err == 0) err = InjectedFileError(FileOperation::kRename, target);
+  if (err != 0) return IoCodeFromErrno(err);
   if (::rename(source.c_str(), target.c_str()) != 0) return IoCodeFromErrno(errno);
   return 0;
 }
@@ -279,6 +285,33 @@ int WriteWholeFile(std::string_view name, std::string_view data) {
   result = file.Write(data);
   int closed = file.Close();
   return result != 0 ? result : closed;
+}
+
+std::string ReplacementName(std::string_view name) { return std::string(name) + ".~tmp"; }
+
+int ReplaceWholeFile(std::string_view name, std::string_view data) {
+  std::string path = ResolveExistingName(name);
+  if (path.empty()) return WriteWholeFile(path, data);
+  struct stat st;
+  bool existing = false;
+  if (::lstat(path.c_str(), &st) == 0) {
+    if (S_ISLNK(st.st_mode)) {
+      char* target = ::realpath(path.c_str(), nullptr);
+      if (target == nullptr) return WriteWholeFile(path, data);  // a dangling link: as before
+      path = target;
+      std::free(target);
+      if (::stat(path.c_str(), &st) != 0) return IoCodeFromErrno(errno);
+    }
+    if (!S_ISREG(st.st_mode)) return WriteWholeFile(path, data);
+    if (::access(path.c_str(), W_OK) != 0) return IoCodeFromErrno(errno);
+    existing = true;
+  }
+  const std::string temporary = ReplacementName(path);
+  int code = WriteWholeFile(temporary, data);
+  if (code == 0 && existing && ::chmod(temporary.c_str(), st.st_mode & 07777) != 0) code = IoCodeFromErrno(errno);
+  if (code == 0) code = RenameFile(temporary, path);
+  if (code != 0) ::unlink(temporary.c_str());
+  return code;
 }
 
 bool WildcardMatch(std::string_view pattern, std::string_view name) {
@@ -385,6 +418,7 @@ int File::Open(std::string_view name, Mode mode) {
       flags |= O_WRONLY | O_CREAT | O_APPEND;
       break;
   }
+  if (int err = InjectedFileError(FileOperation::kOpen, name_)) return Fail(err);
   int fd;
   do {
     fd = ::open(name_.c_str(), flags, 0666);
@@ -407,6 +441,10 @@ std::optional<size_t> File::Read(char* buffer, size_t size) {
     Fail(EBADF);
     return std::nullopt;
   }
+  if (int err = InjectedFileError(FileOperation::kRead, name_)) {
+    Fail(err);
+    return std::nullopt;
+  }
   while (true) {
     ssize_t got = ::read(fd_, buffer, size);
     if (got >= 0) return static_cast<size_t>(got);
@@ -419,6 +457,7 @@ std::optional<size_t> File::Read(char* buffer, size_t size) {
 
 int File::Write(std::string_view data) {
   if (fd_ < 0) return Fail(EBADF);
+  if (int err = InjectedFileError(FileOperation::kWrite, name_)) return Fail(err);
   while (!data.empty()) {
     ssize_t written = ::write(fd_, data.data(), data.size());
     if (written < 0) {
@@ -463,6 +502,7 @@ int File::Close() {
   int result = ::close(fd_);
   fd_ = -1;
   if (result != 0 && errno != EINTR) return Fail(errno);
+  if (int err = InjectedFileError(FileOperation::kClose, name_)) return Fail(err);
   return 0;
 }
 

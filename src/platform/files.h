@@ -84,6 +84,16 @@ std::optional<std::string> ReadWholeFile(std::string_view name, int* code = null
 // Creates or replaces a file with data; returns 0 or the code.
 int WriteWholeFile(std::string_view name, std::string_view data);
 
+// Replaces the content of a regular file (or creates it) without ever leaving it half written:
+// the data goes to ReplacementName(name) first, which then takes the file's name. On failure the
+// file keeps its old content and the replacement is removed. A file that is not writable is
+// refused (code 5) as WriteWholeFile would; a link is followed, so the link stays; a special
+// file (device, FIFO) is written in place. Returns 0 or the code.
+int ReplaceWholeFile(std::string_view name, std::string_view data);
+// The temporary file ReplaceWholeFile writes: the name + ".~tmp" (a "~" extension, which the
+// input search never takes).
+std::string ReplacementName(std::string_view name);
+
 // True when name matches pattern, ignoring letter case: "*" matches any run of characters, "?"
 // exactly one, "*.*" every name (with or without a dot), and a pattern ending in ".*" also
 // matches the name without that ending ("abc.*" matches "abc").

@@ -198,7 +198,7 @@ bool WriteProfileString(std::string_view fileName, std::string_view section, std
     }
     text.lines.insert(text.lines.begin() + static_cast<std::ptrdiff_t>(insertAt), std::string(key) + "=" + cleanValue);
   }
-  return WriteWholeFile(fileName, JoinLines(text)) == 0;
+  return ReplaceWholeFile(fileName, JoinLines(text)) == 0;
 }
 
 bool DeleteProfileKey(std::string_view fileName, std::string_view section, std::string_view key) {
@@ -209,7 +209,7 @@ bool DeleteProfileKey(std::string_view fileName, std::string_view section, std::
   std::optional<size_t> line = FindKey(*text, *header, key);
   if (!line) return true;
   text->lines.erase(text->lines.begin() + static_cast<std::ptrdiff_t>(*line));
-  return WriteWholeFile(fileName, JoinLines(*text)) == 0;
+  return ReplaceWholeFile(fileName, JoinLines(*text)) == 0;
 }
 
 }  // namespace loom

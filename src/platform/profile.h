@@ -30,8 +30,9 @@ std::vector<std::string> ReadProfileKeys(std::string_view fileName, std::string_
 // Writes key=value into section, creating the file, the section (at the end of the file) and the
 // key (after the last key of its section) as needed; an existing key keeps its place and its
 // spelling. The file keeps its line ends (CR LF for a new file). CR and LF inside the value,
-// which would break the file, are written as blanks. Returns false when the file cannot be read
-// or written, or the section or key is empty; callers do not report it.
+// which would break the file, are written as blanks. The file is replaced as a whole
+// (ReplaceWholeFile), so a failed write leaves it as it was. Returns false when the file cannot
+// be read or written, or the section or key is empty; callers do not report it.
 bool WriteProfileString(std::string_view fileName, std::string_view section, std::string_view key,
                         std::string_view value);
 

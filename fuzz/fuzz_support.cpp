@@ -1,0 +1,126 @@
+// Shared pieces of the fuzz targets.
+#include "fuzz_support.h"
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "common/search_path.h"
+#include "engine/engine.h"
+#include "engine/engine_info.h"
+#include "engine/engine_state.h"
+#include "engine/error_report.h"
+#include "engine/lookup.h"
+#include "engine/text_edit.h"
+#include "platform/files.h"
+#include "platform/home.h"
+#include "platform/host.h"
+#include "runner/host_customisation.h"
+#include "script/compiler.h"
+#include "script/script_state.h"
+
+namespace loom::fuzz {
+
+namespace {
+
+// Shows nothing, answers Cancel and No, has no clipboard and never starts anything.
+class SilentHost : public Host {
+ public:
+  void ShowPlainMessage(std::string_view, std::string_view) override { ++shown; }
+  bool AskOkCancel(std::string_view, std::string_view) override { return false; }
+  bool AskYesNo(std::string_view, std::string_view) override { return false; }
+  std::optional<std::string> InputBox(std::string_view, std::string_view, std::string_view, bool) override {
+    return std::nullopt;
+  }
+  void ShowErrorReportDialog(const ErrorReportView&) override { ++shown; }
+  std::string GetClipboardText() override { return {}; }
+  void SetClipboardText(std::string_view) override {}
+  bool OpenUrl(std::string_view) override { return false; }
+  bool StartProgram(std::string_view, const std::vector<std::string>&) override { return false; }
+
+  size_t shown = 0;
+};
+
+// The scratch folder lives in memory where it can: truncating a file on a disk file system
+// can wait for the disk, which would slow every input down to a few hundred a second.
+std::string MakeScratchFolder() {
+  char memoryPattern[] = "/dev/shm/loom-fuzz-XXXXXX";
+  char diskPattern[] = "/tmp/loom-fuzz-XXXXXX";
+  const char* made = ::mkdtemp(memoryPattern);
+  if (made == nullptr) made = ::mkdtemp(diskPattern);
+  if (made == nullptr) {
+    std::perror("mkdtemp");
+    std::abort();
+  }
+  return std::string(made) + "/";
+}
+
+struct Environment {
+  Environment() : folder(MakeScratchFolder()) {
+    SetCurrentHost(&host);
+    SetHomeFolder(folder);
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(Env().folder, ignored);
+    });
+  }
+  static Environment& Env();
+
+  std::string folder;
+  SilentHost host;
+};
+
+Environment& Environment::Env() {
+  static Environment* environment = new Environment();  // lives to the end of the process
+  return *environment;
+}
+
+Environment& Env() { return Environment::Env(); }
+
+}  // namespace
+
+std::vector<std::string> SplitFields(std::string_view data, size_t count) {
+  std::vector<std::string> fields;
+  fields.reserve(count);
+  while (fields.size() + 1 < count) {
+    size_t separator = data.find(kFieldSeparator);
+    if (separator == std::string_view::npos) break;
+    fields.emplace_back(data.substr(0, separator));
+    data.remove_prefix(separator + 1);
+  }
+  fields.emplace_back(data);
+  fields.resize(count);
+  return fields;
+}
+
+void StartRun() {
+  Environment& env = Env();
+  ResetEngineFiles();
+  ReleaseLookupTables();
+  FreeBookmarks();
+  ResetScriptState();
+  ResetEngineRecords();
+  ApplyHostCustomisation();
+  SetCloseMode(TCloseMode::None);
+  EngineInfo.DefaultOutputFolder = env.folder;
+  SetSearchPath({env.folder});
+}
+
+const std::string& Scratch() { return Env().folder; }
+
+std::string WriteScratchFile(std::string_view name, std::string_view content) {
+  std::string fullName = Scratch() + std::string(name);
+  if (WriteWholeFile(fullName, content) != 0) {
+    std::fprintf(stderr, "cannot write the scratch file %s\n", fullName.c_str());
+    std::abort();
+  }
+  return fullName;
+}
+
+size_t MessagesShown() { return Env().host.shown; }
+
+}  // namespace loom::fuzz

@@ -1,0 +1,341 @@
+// Failing I/O through whole tasks: for the output file, its backup, the processing log, the
+// error file, the settings file, lookup files, the input and the script, a failed open, read,
+// write, close, rename or delete gives its File problem report (or the documented behaviour),
+// the previous output survives untouched or as the ".bak" copy, and the next task runs normally.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "common/messages.h"
+#include "common/search_path.h"
+#include "common/settings.h"
+#include "engine/engine.h"
+#include "engine/engine_info.h"
+#include "engine/engine_state.h"
+#include "engine/error_report.h"
+#include "engine/errors.h"
+#include "engine/lookup.h"
+#include "platform/fault_injection.h"
+#include "platform/files.h"
+#include "platform/home.h"
+#include "platform/temp_folder.h"
+#include "platform/test_host.h"
+#include "runner/host_customisation.h"
+#include "runner/task_run.h"
+#include "script/compiler.h"
+#include "script/script_state.h"
+
+namespace loom {
+namespace {
+
+constexpr const char* kCopyScript =
+    "; Copies every record and logs the count.\r\n"
+    "TaskInit\r\n"
+    "  Count = 0\r\n"
+    "End\r\n"
+    "Inc Count\r\n"
+    "OutEnd $Data\r\n"
+    "TaskDone\r\n"
+    "  LogMsg 'Records: ' Count\r\n"
+    "End\r\n";
+
+constexpr const char* kLookupScript =
+    "TaskInit\r\n"
+    "  LookupFile 'States' 'LufStates.txt' 1 2\r\n"
+    "End\r\n"
+    "Name = Lookup $Data 'States'\r\n"
+    "OutEnd $Data '=' Name\r\n";
+
+class IoFaultsTest : public ::testing::Test {
+ protected:
+  IoFaultsTest() {
+    ResetEngineFiles();
+    ReleaseLookupTables();
+    ResetScriptState();
+    ResetEngineRecords();
+    SetCloseMode(TCloseMode::None);
+    SetHomeFolder(home.Path());
+    ApplyHostCustomisation();
+    SetSettingsFile(home / "LoomTool.ini");
+    SetSettingsSection("Settings");
+    SetMessageCaption(EngineInfo.ProjectName);
+    EngineInfo.LogFileName = home / "LoomTool-Log.txt";
+    EngineInfo.ErrorLogFileName = "LoomTool-Error.txt";
+    home.Write("in.txt", "NY\r\nCA\r\n");
+    home.Write("ScrCopy.txt", kCopyScript);
+    home.Write("ScrLookup.txt", kLookupScript);
+    home.Write("LufStates.txt", "NY,\"New York\"\r\nCA,California\r\n");
+    home.Write("Out.txt", "previous output\r\n");
+  }
+  ~IoFaultsTest() override {
+    ResetEngineFiles();
+    ReleaseLookupTables();
+    ResetScriptState();
+    SetHomeFolder("");
+  }
+
+  // Starts a task as LoomRun does after its Config step: settings and search path read first.
+  TaskOutcome Run(const std::string& script = "ScrCopy.txt", bool append = false) {
+    host->shown.clear();
+    LoadSearchPath(EngineInfo.DefaultOutputFolder);
+    TaskSettings settings;
+    settings.InputSpec = "in.txt";
+    settings.OutputName = "Out.txt";
+    settings.ScriptName = script;
+    settings.Append = append;
+    TaskFrontEnd frontEnd;
+    return StartTask(settings, frontEnd);
+  }
+
+  // The message of the one report shown (dialog or plain message).
+  std::string Report() {
+    std::string text;
+    for (const TestHost::Shown& shown : host->shown) {
+      if (shown.kind == TestHost::Kind::kErrorReport) text += shown.report.message;
+      if (shown.kind == TestHost::Kind::kPlainMessage) text += shown.text;
+    }
+    return text;
+  }
+
+  // The task ended with a File problem whose report starts with headline, written to the
+  // error file too.
+  void ExpectFileProblem(const std::string& headline) {
+    EXPECT_EQ(EngineState.LastErrorCategory, kCatFileProblem);
+    EXPECT_EQ(Report().substr(0, headline.size()), headline) << Report();
+    std::string errorFile = home.Read("LoomTool-Error.txt");
+    EXPECT_NE(errorFile.find(headline), std::string::npos) << errorFile;
+    EXPECT_NE(errorFile.find("File problem"), std::string::npos) << errorFile;
+  }
+
+  // Without faults, the next task runs from start to end as usual.
+  void ExpectNextTaskRuns() {
+    ASSERT_EQ(Run(), TaskOutcome::kRan);
+    EXPECT_EQ(EngineState.LastErrorCategory, kCatSuccess) << Report();
+    EXPECT_EQ(home.Read("Out.txt"), "NY\r\nCA\r\n");
+    EXPECT_NE(home.Read("LoomTool-Log.txt").find("Records: 2"), std::string::npos);
+    EXPECT_FALSE(FileExists(home / "LoomTool-Error.txt"));
+  }
+
+  TempFolder home;
+  ScopedTestHost host;
+};
+
+TEST_F(IoFaultsTest, WithoutFaultsTheTaskCopiesItsInput) {
+  ExpectNextTaskRuns();
+  EXPECT_EQ(home.Read("Out.bak"), "previous output\r\n");
+}
+
+// Failures of the output file and its backup.
+TEST_F(IoFaultsTest, OutputFaults) {
+  const std::string out = home / "Out.txt";
+  const std::string bak = home / "Out.bak";
+  // 20,000 records of 4 bytes: more than the output's 64 KB buffer.
+  std::string many;
+  for (int i = 0; i < 20000; ++i) many += "NY\r\n";
+  enum class Log { kNone, kClosedFirst, kErrorFooter };
+  struct Case {
+    const char* name;
+    FileFault fault;
+    std::string input;
+    std::string headline;
+    const char* output;  // what Out.txt holds afterwards; nullptr: it does not exist
+    const char* backup;  // what Out.bak holds afterwards; nullptr: it does not exist
+    // No log when the engine did not open. The output's buffer is written out before the log
+    // closes, but a late error of the close itself comes after it, so the log does not mention it.
+    Log log;
+  };
+  const std::string firstBlock = many.substr(0, 65536);
+  const Case cases[] = {
+      {"create refused", {FileOperation::kOpen, "Out.txt", EACCES}, "NY\r\nCA\r\n", "Could not create " + out + "\r\n",
+       nullptr, "previous output\r\n", Log::kNone},
+      {"disk full after the first 64 KB", {FileOperation::kWrite, "Out.txt", ENOSPC, 1}, many,
+       "Could not write to " + out + "\r\n", firstBlock.c_str(), "previous output\r\n", Log::kErrorFooter},
+      {"disk full at the final write", {FileOperation::kWrite, "Out.txt", ENOSPC}, "NY\r\nCA\r\n",
+       "Could not write to " + out + "\r\n", "", "previous output\r\n", Log::kErrorFooter},
+      {"late write error on close", {FileOperation::kClose, "Out.txt", EIO}, "NY\r\nCA\r\n",
+       "Could not write to " + out + "\r\n", "NY\r\nCA\r\n", "previous output\r\n", Log::kClosedFirst},
+      {"backup rename refused", {FileOperation::kRename, "Out.bak", EACCES}, "NY\r\nCA\r\n",
+       "Could not rename " + out + " to " + bak + "\r\n", "previous output\r\n", nullptr, Log::kNone},
+      {"older backup cannot be deleted", {FileOperation::kRemove, "Out.bak", EPERM}, "NY\r\nCA\r\n",
+       "Could not delete the existing copy of " + bak + "\r\n", "previous output\r\n", "older backup\r\n",
+       Log::kNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    home.Write("in.txt", c.input);
+    home.Write("Out.txt", "previous output\r\n");
+    home.Write("Out.bak", "older backup\r\n");
+    {
+      ScopedFileFaults faults({c.fault});
+      ASSERT_EQ(Run(), TaskOutcome::kRan);
+      EXPECT_EQ(faults.Injected(), 1);
+    }
+    ExpectFileProblem(c.headline);
+    if (c.output == nullptr) {
+      EXPECT_FALSE(FileExists(out));
+    } else {
+      EXPECT_TRUE(home.Read("Out.txt") == c.output);  // no diff of 64 KB texts
+    }
+    // An older backup is deleted before the output is renamed to it.
+    if (c.backup == nullptr) {
+      EXPECT_FALSE(FileExists(bak));
+    } else {
+      EXPECT_EQ(home.Read("Out.bak"), c.backup);
+    }
+    const std::string log = home.Read("LoomTool-Log.txt");
+    EXPECT_EQ(FileExists(home / "LoomTool-Log.txt"), c.log != Log::kNone);
+    EXPECT_EQ(log.find("Processing ended with an error condition") != std::string::npos, c.log == Log::kErrorFooter);
+    home.Write("in.txt", "NY\r\nCA\r\n");
+    ExpectNextTaskRuns();
+  }
+}
+
+TEST_F(IoFaultsTest, AppendingToAFailingOutputKeepsWhatWasThere) {
+  ScopedFileFaults faults({{FileOperation::kWrite, "Out.txt", ENOSPC, 0, -1}});
+  ASSERT_EQ(Run("ScrCopy.txt", true), TaskOutcome::kRan);
+  EXPECT_GE(faults.Injected(), 1);
+  ExpectFileProblem("Could not write to " + home / "Out.txt" + "\r\n");
+  EXPECT_EQ(home.Read("Out.txt"), "previous output\r\n");
+  EXPECT_FALSE(FileExists(home / "Out.bak"));
+}
+
+TEST_F(IoFaultsTest, LogFaults) {
+  const std::string log = home / "LoomTool-Log.txt";
+  struct Case {
+    const char* name;
+    FileFault fault;
+    std::string headline;
+  };
+  const Case cases[] = {
+      {"create refused", {FileOperation::kOpen, "LoomTool-Log.txt", EACCES}, "Could not create " + log + "\r\n"},
+      {"disk full", {FileOperation::kWrite, "LoomTool-Log.txt", ENOSPC, 0, -1}, "Could not write to " + log + "\r\n"},
+      {"late write error on close", {FileOperation::kClose, "LoomTool-Log.txt", EIO},
+       "Could not write to " + log + "\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    home.Write("Out.txt", "previous output\r\n");
+    {
+      ScopedFileFaults faults({c.fault});
+      ASSERT_EQ(Run(), TaskOutcome::kRan);
+      EXPECT_GE(faults.Injected(), 1);
+    }
+    ExpectFileProblem(c.headline);
+    EXPECT_EQ(home.Read("Out.bak"), "previous output\r\n");
+    ExpectNextTaskRuns();
+  }
+}
+
+TEST_F(IoFaultsTest, AnErrorFileThatCannotBeWrittenIsNamedInTheReport) {
+  home.Write("ScrBad.txt", "X = Parse $Data '0*a'\r\n");  // occurrence 0: a parameter error
+  {
+    ScopedFileFaults faults({{FileOperation::kWrite, "LoomTool-Error.txt", ENOSPC}});
+    ASSERT_EQ(Run("ScrBad.txt"), TaskOutcome::kRan);
+    EXPECT_EQ(faults.Injected(), 1);
+  }
+  EXPECT_EQ(EngineState.LastErrorCategory, kCatParameter);
+  const std::string report = Report();
+  EXPECT_NE(report.find("Invalid decapsulator: 0*a"), std::string::npos) << report;
+  EXPECT_NE(report.find("The error file " + home / "LoomTool-Error.txt" + " could not be written: "),
+            std::string::npos)
+      << report;
+  EXPECT_EQ(home.Read("Out.bak"), "previous output\r\n");
+  ExpectNextTaskRuns();
+}
+
+TEST_F(IoFaultsTest, SettingsFileFaultsLeaveTheFileAsItWas) {
+  // A default output folder that no longer exists is put right and written back.
+  const std::string settings = "[Settings]\r\ncboDefaultOutDir.Text=" + home.Path() +
+                               "gone/\r\nKeep=this\r\n\r\n[Window]\r\nLeft=10\r\n";
+  struct Case {
+    const char* name;
+    FileFault fault;
+  };
+  // A write fails whether it goes to the file itself or to the replacement written first.
+  const std::string replacement = ReplacementName("LoomTool.ini");
+  const Case cases[] = {
+      {"cannot be read", {FileOperation::kRead, "LoomTool.ini", EIO, 0, -1}},
+      {"cannot be opened", {FileOperation::kOpen, "LoomTool.ini", EACCES, 0, -1}},
+      {"disk full", {FileOperation::kWrite, "LoomTool.ini", ENOSPC, 0, -1}},
+      {"late write error", {FileOperation::kClose, "LoomTool.ini", EIO, 0, -1}},
+      {"cannot be renamed", {FileOperation::kRename, "LoomTool.ini", EACCES, 0, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    home.Write("LoomTool.ini", settings);
+    {
+      FileFault onReplacement = c.fault;
+      onReplacement.name = replacement;
+      ScopedFileFaults faults({c.fault, onReplacement});
+      ASSERT_EQ(Run(), TaskOutcome::kRan);
+      EXPECT_GE(faults.Injected(), 1);
+    }
+    // Settings are not reported: the task ran with the home folder as the output folder.
+    EXPECT_EQ(EngineState.LastErrorCategory, kCatSuccess) << Report();
+    EXPECT_EQ(home.Read("Out.txt"), "NY\r\nCA\r\n");
+    EXPECT_EQ(home.Read("LoomTool.ini"), settings);
+    EXPECT_FALSE(FileExists(home / replacement));
+    ExpectNextTaskRuns();
+    EXPECT_NE(home.Read("LoomTool.ini").find("cboDefaultOutDir.Text=" + home.Path() + "\r\nKeep=this\r\n"),
+              std::string::npos);
+  }
+}
+
+TEST_F(IoFaultsTest, LookupFileFaults) {
+  const std::string lookup = home / "LufStates.txt";
+  struct Case {
+    const char* name;
+    FileFault fault;
+  };
+  const Case cases[] = {
+      {"cannot be opened", {FileOperation::kOpen, "LufStates.txt", EACCES}},
+      {"cannot be read", {FileOperation::kRead, "LufStates.txt", EIO}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    home.Write("Out.txt", "previous output\r\n");
+    {
+      ScopedFileFaults faults({c.fault});
+      ASSERT_EQ(Run("ScrLookup.txt"), TaskOutcome::kRan);
+      EXPECT_EQ(faults.Injected(), 1);
+    }
+    ExpectFileProblem("Error in LookupFile command\r\n");
+    EXPECT_NE(Report().find("Could not open Lookup file " + lookup), std::string::npos) << Report();
+    EXPECT_EQ(home.Read("Out.bak"), "previous output\r\n");
+    ASSERT_EQ(Run("ScrLookup.txt"), TaskOutcome::kRan);
+    EXPECT_EQ(EngineState.LastErrorCategory, kCatSuccess) << Report();
+    EXPECT_EQ(home.Read("Out.txt"), "NY=New York\r\nCA=California\r\n");
+  }
+}
+
+TEST_F(IoFaultsTest, InputAndScriptFaults) {
+  struct Case {
+    const char* name;
+    FileFault fault;
+    std::string headline;
+    uint8_t category;
+  };
+  const Case cases[] = {
+      {"input cannot be opened", {FileOperation::kOpen, "in.txt", EACCES}, "Could not open " + home / "in.txt", 15},
+      {"input read error", {FileOperation::kRead, "in.txt", EIO}, "Could not read " + home / "in.txt", 15},
+      {"script cannot be read", {FileOperation::kRead, "ScrCopy.txt", EIO},
+       "Could not open script file " + home / "ScrCopy.txt", 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      ScopedFileFaults faults({c.fault});
+      Run();
+      EXPECT_EQ(faults.Injected(), 1);
+    }
+    EXPECT_EQ(EngineState.LastErrorCategory, c.category);
+    EXPECT_EQ(Report().substr(0, c.headline.size()), c.headline) << Report();
+    EXPECT_NE(home.Read("LoomTool-Error.txt").find(c.headline), std::string::npos);
+    ExpectNextTaskRuns();
+  }
+}
+
+}  // namespace
+}  // namespace loom
