@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# LoomRun under failing output and interruption, end to end:
+#   dev-full-append  appending (/EY) to /dev/full is a File problem: exit status 220, the error
+#                    file and the log's error footer say so, and the device stays a device.
+#   sigint           SIGINT in the middle of a 100 MB input: exit status 130, the log closed with
+#                    its error footer, the error file says "Processing cancelled", the output holds
+#                    whole records of the input, and no temporary file is left behind.
+# Usage: loomrun_faults.sh <check> <LoomRun>. Exit 77 (skipped) when the system lacks /dev/full.
+set -u
+check=$1
+loomrun=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+export LOOM_HOME=$work LC_ALL=C
+
+fail() {
+  echo "FAILED: $*"
+  for file in LoomTool-Error.txt LoomTool-Log.txt .stderr; do
+    [ -f "$file" ] && { echo "--- $file"; head -40 "$file"; }
+  done
+  exit 1
+}
+
+expect_in() {  # expect_in <file> <text>
+  [ -f "$1" ] || fail "$1 was not written"
+  grep -qF -- "$2" "$1" || fail "$1 does not say: $2"
+}
+
+printf 'OutEnd $Data\r\n' > ScrCopy.txt
+
+case $check in
+  dev-full-append)
+    [ -c /dev/full ] || { echo "no /dev/full here"; exit 77; }
+    printf 'first\r\nsecond\r\n' > in.txt
+    "$loomrun" /Iin.txt /O/dev/full /SScrCopy.txt /EY > .stdout 2> .stderr
+    status=$?
+    [ $status -eq 220 ] || fail "exit status $status, expected 220"
+    expect_in LoomTool-Error.txt "Could not write to /dev/full"
+    expect_in LoomTool-Error.txt "File problem"
+    expect_in LoomTool-Log.txt "Processing ended with an error condition"
+    [ -c /dev/full ] || fail "/dev/full is no longer a device"
+    ;;
+
+  sigint)
+    # 100 MB of 50-byte lines, made here rather than kept in the repository.
+    yes 'a record of the large input, forty-nine bytes long' | head -c 100000000 > big.txt
+    "$loomrun" /Ibig.txt /OOut.txt /SScrCopy.txt > .stdout 2> .stderr &
+    pid=$!
+    # Interrupt once the output has grown past its first blocks, well before the end.
+    for _ in $(seq 1 600); do
+      size=$(stat -c %s Out.txt 2>/dev/null || echo 0)
+      [ "$size" -gt 300000 ] && break
+      kill -0 $pid 2>/dev/null || break
+      sleep 0.05
+    done
+    kill -INT $pid 2>/dev/null || fail "LoomRun ended before it could be interrupted"
+    wait $pid
+    status=$?
+    [ $status -eq 130 ] || fail "exit status $status, expected 130"
+    expect_in LoomTool-Error.txt "Processing cancelled"
+    expect_in LoomTool-Log.txt "Processing ended with an error condition"
+    # The output: whole records, each the input line with CR LF, and fewer than all of them.
+    lines=$(grep -c '' Out.txt)
+    [ "$lines" -gt 0 ] || fail "the output is empty"
+    [ "$lines" -lt 2000000 ] || fail "all records were written: the run was not interrupted"
+    [ "$(tail -c 2 Out.txt | od -An -c | tr -d ' ')" = '\r\n' ] || fail "the output ends inside a record"
+    tr -d '\r' < Out.txt | cmp -s - <(head -n "$lines" big.txt) || fail "the output is not the first $lines records"
+    [ "$(grep -c $'\r$' Out.txt)" -eq "$lines" ] || fail "a record of the output lacks its CR LF"
+    # Nothing else is left in the folder: no clipboard file, no half-written replacement.
+    left=$(ls -A | grep -vxE 'big\.txt|ScrCopy\.txt|Out\.txt|LoomTool-Log\.txt|LoomTool-Error\.txt|\.stdout|\.stderr')
+    [ -z "$left" ] || fail "files left behind: $left"
+    ;;
+
+  *)
+    echo "unknown check $check"
+    exit 2
+    ;;
+esac
+echo "passed: $check"
