@@ -146,7 +146,25 @@ std::string ConsoleHost::GetClipboardText() {
   return stdinText_;
 }
 
-void ConsoleHost::SetClipboardText(std::string_view text) { WriteAll(STDOUT_FILENO, text); }
+namespace {
+
+constexpr uint64_t kFnvOffset = 14695981039346656037ull;
+
+uint64_t HashBytes(std::string_view bytes) {
+  uint64_t hash = kFnvOffset;
+  for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
+  return hash;
+}
+
+}  // namespace
+
+void ConsoleHost::SetClipboardText(std::string_view text) {
+  const bool continues = clipboardWritten_ > 0 && text.size() >= clipboardWritten_ &&
+                         HashBytes(text.substr(0, clipboardWritten_)) == clipboardHash_;
+  WriteAll(STDOUT_FILENO, continues ? text.substr(clipboardWritten_) : text);
+  clipboardWritten_ = text.size();
+  clipboardHash_ = HashBytes(text);
+}
 
 bool ConsoleHost::OpenUrl(std::string_view url) { return Spawn("xdg-open", {std::string(url)}); }
 

@@ -109,7 +109,9 @@ class ConsoleHost : public Host {
   void ShowErrorReportDialog(const ErrorReportView& report) override;
   // Reads standard input to its end, once; later calls return the same text.
   std::string GetClipboardText() override;
-  // Writes text to standard output, as it is.
+  // Standard output cannot be replaced like a clipboard: a text is written as it is, except
+  // that a text beginning with the one handed over before adds only its rest (a task that
+  // hands its clipboard output over again after appending to it).
   void SetClipboardText(std::string_view text) override;
   bool OpenUrl(std::string_view url) override;
   bool StartProgram(std::string_view path, const std::vector<std::string>& args) override;
@@ -120,6 +122,9 @@ class ConsoleHost : public Host {
   bool silent_ = false;
   bool stdinRead_ = false;
   std::string stdinText_;
+  // The text handed over last: its length and a hash of its bytes.
+  size_t clipboardWritten_ = 0;
+  uint64_t clipboardHash_ = 0;
 };
 
 }  // namespace loom
