@@ -134,8 +134,10 @@ void OpenInputFile(std::string_view givenName) {
   EngineState.InputFileBytes = IntegerText(EngineState.InputFileSize);
   SetEndOfData(*size == 0);
   if (EngineState.InputType == InputKind::Binary && EngineInfo.RecLen > 0) {
-    // No record is longer than the file: a huge $CfgRecLen must not reserve gigabytes.
-    EngineState.Data.reserve(static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(EngineInfo.RecLen), *size)));
+    // $Data starts as a record of NUL bytes (FileInit sees it, and the first record's $PrevData).
+    // No record is longer than the file: a huge $CfgRecLen must not take gigabytes.
+    EngineState.Data.assign(
+        static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(EngineInfo.RecLen), *size)), '\0');
   }
 }
 
