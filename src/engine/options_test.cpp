@@ -59,6 +59,11 @@ TEST(OptionsTest, Errors) {
             "A single option was expected for the CalcBinary control setting\r\n\r\nThe option specified was: "
             "'SHL SHR'\r\nAvailable options are:  AND NAND OR SHL SHR XOR ROL ROR");
   EXPECT_EQ(ErrorOf("", kCalcBinaryOptions, true).find("The option specified was: ''\r\n") != std::string::npos, true);
+  // A word that names no option is reported before the count of words, wherever it stands.
+  EXPECT_EQ(ErrorOf("SHL xyz", kCalcBinaryOptions, true).substr(0, 25), "Unrecognized word (XYZ) i");
+  EXPECT_EQ(ErrorOf("   ", kCalcBinaryOptions, true).find("The option specified was: '   '\r\n") != std::string::npos,
+            true);
+  EXPECT_EQ(ErrorOf("a", kCalcBinaryOptions, true).substr(0, 23), "Unrecognized word (A) i");
 }
 
 }  // namespace
