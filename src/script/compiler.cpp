@@ -377,6 +377,9 @@ void Compiler::ApplyBlockRules(TScriptLine& line) {
   TScriptLine& opener = *stack_[depth_ - 1];
   switch (code) {
     case kCmdElse:
+      // A second Else takes over the block's else-part; the earlier one passes on to it, so the
+      // then-part still ends at the End instead of ending the whole step.
+      if (opener.ElseLink != nullptr) opener.ElseLink->EndLink = &line;
       opener.ElseLink = &line;
       break;
     case kCmdAgain:

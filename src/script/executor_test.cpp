@@ -182,6 +182,14 @@ TEST_F(ExecutorTest, BeginElseEnd) {
   EXPECT_EQ(Output(script, {0}, {"a", "b"}), "then\r\nalways\r\nelse\r\nalways\r\n");
 }
 
+TEST_F(ExecutorTest, ASecondElseTakesOverWithoutEndingTheStep) {
+  // The then-part ends at the End whichever Else it reaches; a false test runs after the last Else.
+  const char* script =
+      "Begin $Data = 'a'\r\nOutEnd 'then'\r\nElse\r\nOutEnd 'first else'\r\nElse\r\nOutEnd 'second else'\r\nEnd\r\n"
+      "OutEnd 'after'\r\n";
+  EXPECT_EQ(Output(script, {0}, {"a", "b"}), "then\r\nafter\r\nsecond else\r\nafter\r\n");
+}
+
 TEST_F(ExecutorTest, Loops) {
   const struct {
     const char* name;
