@@ -223,7 +223,8 @@ int RunConsoleProgram(const std::vector<std::string>& args) {
   // The Config step of the script runs first, as when the script is chosen in the window.
   std::string scriptName = line.ScriptFile.value_or(EngineInfo.DefaultScript.empty() ? "None" : EngineInfo.DefaultScript);
   std::string located = scriptName;
-  if (scriptName != "None") {
+  // The placeholder of an unused field names no script: nothing to look for and no Config step.
+  if (scriptName != "None" && scriptName != kOptionNotUsed) {
     if (!LocateFile(located, true, true)) {
       ShowPlainMessage("The script " + scriptName + " cannot be found");
     } else {
