@@ -189,6 +189,8 @@ void BM_CalcReal(benchmark::State& state, const char* a, const char* op, const c
 }
 BENCHMARK_CAPTURE(BM_CalcReal, Multiply, "3", "*", "12.50");
 BENCHMARK_CAPTURE(BM_CalcReal, Add, "1017.25", "+", "-3.5");
+// Operands and a result beyond the short-number paths: the C library reads and writes them.
+BENCHMARK_CAPTURE(BM_CalcReal, Large, "123456789012345678901", "*", "7.25");
 
 // ---- Record reader -------------------------------------------------------------------------
 

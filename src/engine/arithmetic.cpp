@@ -2,6 +2,7 @@
 // Dec and Rounding.
 #include "engine/arithmetic.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -22,15 +23,27 @@ void EnterCommand(uint8_t code) {
   if (!EngineState.Nested) EngineState.CurrentCommand = code;
 }
 
-// KeepChar run as a sub-step of the current command; the mark is cleared however it ends.
-std::string Reduced(std::string_view text, std::string_view specification) {
-  std::string result(text);
+// The operand reduced by KeepChar "/09/-" (or "/09/-/." with keepPoint), run as a sub-step of the
+// current command; the mark is cleared however it ends. An operand that holds nothing else is
+// used as it is, without running KeepChar. storage holds a reduced copy.
+std::string_view Reduced(std::string_view text, bool keepPoint, std::string& storage) {
+  if (!EngineState.Nested) {
+    bool kept = true;
+    for (char c : text) {
+      if (!((c >= '0' && c <= '9') || c == '-' || (keepPoint && c == '.'))) {
+        kept = false;
+        break;
+      }
+    }
+    if (kept) return text;
+  }
+  storage.assign(text);
   SetNested(true);
   struct Clear {
     ~Clear() { EngineState.Nested = false; }
   } clear;
-  KeepChar(result, specification);
-  return result;
+  KeepChar(storage, keepPoint ? "/09/-/." : "/09/-");
+  return storage;
 }
 
 // The operation letter of a Calc or CalcReal op: the character itself, 'H' or 'L'.
@@ -63,6 +76,7 @@ bool ReadReal(std::string_view text, long double& value, bool& tooLarge) {
   tooLarge = false;
   value = 0;
   if (text.empty()) return true;
+  if (ReadShortDecimal(text, value)) return true;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (end != text.data() + text.size()) return false;
   if (error == std::errc::result_out_of_range) {
@@ -80,11 +94,69 @@ bool ReadReal(std::string_view text, long double& value, bool& tooLarge) {
   RaiseCommandError(kCatArithmetic, message, {a, op, b});
 }
 
-// The value in fixed-point notation with 20 digits after the point; only the first 18
-// significant digits come from the value, the rest are zeros.
-std::string FixedText(long double value) {
-  constexpr int kDecimals = 20;
-  constexpr int kSignificant = 18;
+// One bit shift (SHL, SHR) of a big-endian bit string by count bits; vacated bits are 0.
+std::string ShiftBits(std::string_view a, bool left, uint64_t count) {
+  const size_t size = a.size();
+  std::string result(size, '\0');
+  if (count >= static_cast<uint64_t>(size) * 8) return result;
+  const size_t bytes = static_cast<size_t>(count / 8);
+  const unsigned bits = static_cast<unsigned>(count % 8);
+  auto at = [&](int64_t i) -> unsigned {
+    return i >= 0 && i < static_cast<int64_t>(size) ? static_cast<unsigned char>(a[i]) : 0u;
+  };
+  for (size_t i = 0; i < size; ++i) {
+    int64_t source = left ? static_cast<int64_t>(i + bytes) : static_cast<int64_t>(i) - static_cast<int64_t>(bytes);
+    unsigned value;
+    if (left) {
+      value = (at(source) << bits) | (bits ? at(source + 1) >> (8 - bits) : 0u);
+    } else {
+      value = (at(source) >> bits) | (bits ? at(source - 1) << (8 - bits) : 0u);
+    }
+    result[i] = static_cast<char>(value & 0xFF);
+  }
+  return result;
+}
+
+__extension__ typedef unsigned __int128 uint128;
+
+constexpr int kFixedDecimals = 20;
+constexpr int kFixedSignificant = 18;
+
+// 10^k for k = 0..19.
+constexpr std::array<uint64_t, 20> kPowersOfTen = [] {
+  std::array<uint64_t, 20> powers{};
+  uint64_t power = 1;
+  for (uint64_t& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+// The same powers in extended precision, all exact.
+constexpr std::array<long double, 20> kPowersOfTenReal = [] {
+  std::array<long double, 20> powers{};
+  for (size_t k = 0; k < powers.size(); ++k) powers[k] = static_cast<long double>(kPowersOfTen[k]);
+  return powers;
+}();
+
+// What FormatReal adds for rounding to d places, 5 / 10^(d+1), computed the same way for every d.
+long double RoundingHalf(int digits) {
+  constexpr int kKept = 32;
+  static const std::array<long double, kKept> halves = [] {
+    std::array<long double, kKept> built{};
+    for (int d = 0; d < kKept; ++d) built[static_cast<size_t>(d)] = 5.0L / std::pow(10.0L, static_cast<long double>(d) + 1);
+    return built;
+  }();
+  if (digits >= 0 && digits < kKept) return halves[static_cast<size_t>(digits)];
+  return 5.0L / std::pow(10.0L, static_cast<long double>(digits) + 1);
+}
+
+}  // namespace
+
+std::string FixedTextByLibrary(long double value) {
+  constexpr int kDecimals = kFixedDecimals;
+  constexpr int kSignificant = kFixedSignificant;
   if (value == 0) return "0." + std::string(kDecimals, '0');
 
   char buffer[64];
@@ -122,35 +194,89 @@ std::string FixedText(long double value) {
   return text;
 }
 
-// One bit shift (SHL, SHR) of a big-endian bit string by count bits; vacated bits are 0.
-std::string ShiftBits(std::string_view a, bool left, uint64_t count) {
-  const size_t size = a.size();
-  std::string result(size, '\0');
-  if (count >= static_cast<uint64_t>(size) * 8) return result;
-  const size_t bytes = static_cast<size_t>(count / 8);
-  const unsigned bits = static_cast<unsigned>(count % 8);
-  auto at = [&](int64_t i) -> unsigned {
-    return i >= 0 && i < static_cast<int64_t>(size) ? static_cast<unsigned char>(a[i]) : 0u;
-  };
-  for (size_t i = 0; i < size; ++i) {
-    int64_t source = left ? static_cast<int64_t>(i + bytes) : static_cast<int64_t>(i) - static_cast<int64_t>(bytes);
-    unsigned value;
-    if (left) {
-      value = (at(source) << bits) | (bits ? at(source + 1) >> (8 - bits) : 0u);
-    } else {
-      value = (at(source) >> bits) | (bits ? at(source - 1) << (8 - bits) : 0u);
+size_t FixedTextByIntegers(long double value, char* text) {
+  const long double magnitude = std::fabs(value);
+  // 0.1L lies just above a tenth, so every value it admits is more than a tenth; 1e18L is exact.
+  if (!(magnitude >= 0.1L && magnitude < 1e18L)) return 0;
+
+  // The decimal exponent: magnitude lies in [10^exponent, 10^(exponent+1)).
+  int exponent = -1;
+  if (magnitude >= 1) {
+    const uint64_t whole = static_cast<uint64_t>(magnitude);
+    exponent = 0;
+    while (exponent + 1 < static_cast<int>(kPowersOfTen.size()) && whole >= kPowersOfTen[static_cast<size_t>(exponent + 1)]) {
+      ++exponent;
     }
-    result[i] = static_cast<char>(value & 0xFF);
   }
-  return result;
+  // magnitude = mantissa / 2^shift exactly, with a 64-bit mantissa; shift is 4 to 67 here.
+  int binaryExponent = 0;
+  const long double fraction = std::frexp(magnitude, &binaryExponent);
+  const uint64_t mantissa = static_cast<uint64_t>(std::ldexp(fraction, 64));
+  const int shift = 64 - binaryExponent;
+  // The 18 significant digits: magnitude * 10^(17 - exponent), rounded half to even.
+  const uint128 scaled = static_cast<uint128>(mantissa) * kPowersOfTen[static_cast<size_t>(kFixedSignificant - 1 - exponent)];
+  uint128 digits = scaled >> shift;
+  const uint128 rest = scaled - (digits << shift);
+  const uint128 half = static_cast<uint128>(1) << (shift - 1);
+  if (rest > half || (rest == half && (digits & 1) != 0)) ++digits;
+  if (digits == kPowersOfTen[kFixedSignificant]) {
+    digits = kPowersOfTen[kFixedSignificant - 1];
+    ++exponent;
+  }
+  char significant[kFixedSignificant];
+  uint64_t rest64 = static_cast<uint64_t>(digits);
+  for (int i = kFixedSignificant - 1; i >= 0; --i) {
+    significant[i] = static_cast<char>('0' + rest64 % 10);
+    rest64 /= 10;
+  }
+
+  size_t size = 0;
+  if (value < 0) text[size++] = '-';  // the value shows a digit other than 0
+  int next = 0;  // the next significant digit to write
+  auto put = [&] { text[size++] = next < kFixedSignificant ? significant[next++] : '0'; };
+  if (exponent < 0) {
+    text[size++] = '0';
+  } else {
+    for (int i = 0; i <= exponent; ++i) put();
+  }
+  text[size++] = '.';
+  for (int i = 0; i < kFixedDecimals; ++i) put();
+  return size;
 }
 
-}  // namespace
+bool ReadShortDecimal(std::string_view text, long double& value) {
+  size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) ++i;
+  uint64_t number = 0;
+  size_t digits = 0;
+  size_t decimals = 0;
+  const size_t wholeStart = i;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) number = number * 10 + static_cast<uint64_t>(text[i] - '0');
+  if (i == wholeStart) return false;
+  if (i < text.size() && text[i] == '.') {
+    const size_t fractionStart = ++i;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
+      number = number * 10 + static_cast<uint64_t>(text[i] - '0');
+    }
+    decimals = i - fractionStart;
+    if (decimals == 0) return false;
+  }
+  if (i != text.size() || digits > 19) return false;
+  // Both the number (below 10^19 < 2^64) and the power of ten are exact in extended precision,
+  // so the one division is rounded once, as the library's reading rounds.
+  value = static_cast<long double>(number);
+  if (decimals != 0) value /= kPowersOfTenReal[decimals];
+  if (negative) value = -value;
+  return true;
+}
 
 std::string Calc(std::string_view a, std::string_view op, std::string_view b) {
   EnterCommand(kCmdCalc);
-  std::string left = Reduced(a, "/09/-");
-  std::string right = Reduced(b, "/09/-");
+  std::string leftStorage;
+  std::string rightStorage;
+  const std::string_view left = Reduced(a, false, leftStorage);
+  const std::string_view right = Reduced(b, false, rightStorage);
   std::optional<int64_t> x = left.empty() ? 0 : ReadWholeNumber(left);
   if (!x) RaiseCommandError(kCatParameter, "Non-numeric or non-integer value for first number", {left, op, right});
   std::optional<int64_t> y = right.empty() ? 0 : ReadWholeNumber(right);
@@ -175,9 +301,9 @@ std::string Calc(std::string_view a, std::string_view op, std::string_view b) {
       if (!overflow) result = *x / *y;
       break;
     case 'H':
-      return *x > *y ? left : right;
+      return std::string(*x > *y ? left : right);
     case 'L':
-      return *x < *y ? left : right;
+      return std::string(*x < *y ? left : right);
     default:
       RaiseInternalError("QE-CALC-C-OPU", std::string(1, operation) + " " + std::string(op));
   }
@@ -213,23 +339,33 @@ std::string FormatReal(long double value, RealPlaces places, bool rounding) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   if (rounding && !places.Float) {
-    long double half = 5.0L / std::pow(10.0L, static_cast<long double>(places.Digits) + 1);
+    const long double half = RoundingHalf(places.Digits);
     value += value >= 0 ? half : -half;
   }
-  std::string text = FixedText(value);
-  if (places.Float) {
-    size_t last = text.find_last_not_of('0');
-    text.erase(last + 1);
-    if (text.back() == '.') text += '0';
-    return text;
-  }
-  size_t length = text.find('.') + 1 + static_cast<size_t>(places.Digits);
-  if (text.size() > length) {
-    text.erase(length);
+  char buffer[kFixedTextMax];
+  std::string libraryText;
+  std::string_view text;
+  if (const size_t size = FixedTextByIntegers(value, buffer); size != 0) {
+    text = std::string_view(buffer, size);
   } else {
-    text.append(length - text.size(), '0');
+    libraryText = FixedTextByLibrary(value);
+    text = libraryText;
   }
-  return text;
+  std::string result;
+  if (places.Float) {
+    result.assign(text.substr(0, text.find_last_not_of('0') + 1));
+    if (result.back() == '.') result += '0';
+    return result;
+  }
+  const size_t length = text.find('.') + 1 + static_cast<size_t>(places.Digits);
+  if (text.size() >= length) {
+    result.assign(text.substr(0, length));
+  } else {
+    result.reserve(length);
+    result.assign(text);
+    result.append(length - text.size(), '0');
+  }
+  return result;
 }
 
 std::string CalcReal(std::string_view a, std::string_view op, std::string_view b, std::string_view places) {
@@ -238,8 +374,10 @@ std::string CalcReal(std::string_view a, std::string_view op, std::string_view b
   std::optional<RealPlaces> format = ReadRealPlaces(placesText);
   if (!format) RaiseCommandError(kCatParameter, DecimalPlacesMessage(placesText), {a, op, b});
 
-  std::string left = Reduced(a, "/09/-/.");
-  std::string right = Reduced(b, "/09/-/.");
+  std::string leftStorage;
+  std::string rightStorage;
+  const std::string_view left = Reduced(a, true, leftStorage);
+  const std::string_view right = Reduced(b, true, rightStorage);
   long double x = 0;
   long double y = 0;
   bool tooLarge = false;

@@ -45,6 +45,22 @@ std::string DecimalPlacesMessage(std::string_view places);
 // and "NAN". Raises nothing.
 std::string FormatReal(long double value, RealPlaces places, bool rounding);
 
+// The two ways FormatReal writes a value in fixed-point notation (20 digits after the point, the
+// first 18 significant digits from the value, rounded half to even, a "-" before a value that
+// shows a digit other than 0). FixedTextByLibrary goes through the C library's conversion and
+// takes any finite value; FixedTextByIntegers works on the value's binary digits in 128-bit
+// integers and takes values from 0.1 up to 10^18 (it returns 0 for others and for NaN and the
+// infinities), writing at most kFixedTextMax bytes and returning how many. The two give the
+// same bytes wherever the second applies; FormatReal uses the second when it can.
+inline constexpr size_t kFixedTextMax = 48;
+std::string FixedTextByLibrary(long double value);
+size_t FixedTextByIntegers(long double value, char* text);
+
+// A CalcReal operand of the form [-]digits[.digits] with at most 19 digits in all, read with
+// one exact division, which gives the same value as the library's reading of it (correctly
+// rounded, as both operands of the division are exact). False for any other text.
+bool ReadShortDecimal(std::string_view text, long double& value);
+
 // CalcReal: a op b in extended precision, written by FormatReal with EngineState.Rounding.
 // places is trimmed and read first (the DecimalPlacesMessage error, category 7, showing a, op
 // and b as given). a and b are reduced to digits, "-" and "." (KeepChar "/09/-/."); an empty

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -227,6 +229,96 @@ TEST_F(ArithmeticTest, FormatRealForOtherCommands) {
   EXPECT_EQ(FormatReal(1.0L / 0.0L, RealPlaces{true, 0}, true), "INF");
   EXPECT_EQ(FormatReal(std::numeric_limits<long double>::quiet_NaN(), RealPlaces{false, 2}, true), "NAN");
   EXPECT_EQ(FormatReal(1e20L, RealPlaces{false, 1}, false), "100000000000000000000.0");
+}
+
+// The fixed-point text FormatReal takes from the value's binary digits must be the library's,
+// byte for byte: random values of every size the integer path takes and around it, values one
+// step away from powers of ten, values whose 19th significant digit is an exact 5 (ties, rounded
+// to even) and the sums FormatReal forms when it rounds.
+TEST(FixedTextTest, IntegerPathMatchesLibrary) {
+  std::mt19937_64 random(20240611);
+  int compared = 0;
+  auto check = [&](long double value) {
+    char text[kFixedTextMax];
+    const size_t size = FixedTextByIntegers(value, text);
+    const long double magnitude = value < 0 ? -value : value;
+    if (magnitude >= 0.1L && magnitude < 1e18L) {
+      ASSERT_NE(size, 0u) << static_cast<double>(value);
+    } else {
+      ASSERT_EQ(size, 0u) << static_cast<double>(value);
+      return;
+    }
+    ASSERT_EQ(std::string(text, size), FixedTextByLibrary(value)) << std::hexfloat << static_cast<double>(value);
+    ++compared;
+  };
+  std::uniform_int_distribution<int> exponents(-5, 19);
+  std::uniform_real_distribution<long double> unit(1.0L, 10.0L);
+  for (int i = 0; i < 60000; ++i) {
+    long double value = unit(random) * std::pow(10.0L, static_cast<long double>(exponents(random)));
+    if (i % 2 != 0) value = -value;
+    check(value);
+    // The value with random low bits, and its neighbours.
+    check(std::nextafter(value, 0.0L));
+    check(std::nextafter(value, 2 * value));
+  }
+  for (int k = -2; k <= 19; ++k) {
+    const long double power = std::pow(10.0L, static_cast<long double>(k));
+    for (long double v : {power, std::nextafter(power, 0.0L), std::nextafter(power, 2 * power)}) {
+      check(v);
+      check(-v);
+    }
+  }
+  // Ties: an odd 19-digit whole number halved has a 5 after its 18 significant digits.
+  for (int i = 0; i < 40000; ++i) {
+    const uint64_t whole = (std::uniform_int_distribution<uint64_t>(1000000000000000000ull, 1999999999999999999ull)(random)) | 1;
+    long double tie = static_cast<long double>(whole) / 2;
+    check(tie);
+    check(-tie);
+    check(tie / std::pow(10.0L, static_cast<long double>(i % 18)));  // rounded to 64 bits: rarely a tie
+  }
+  // Cents and money-like sums with the rounding half added, as CalcReal forms them.
+  for (int i = 0; i < 20000; ++i) {
+    const long double cents = static_cast<long double>(std::uniform_int_distribution<int64_t>(1, 10000000000)(random)) / 100;
+    const long double times = static_cast<long double>(std::uniform_int_distribution<int>(1, 100)(random));
+    for (int d = 0; d < 6; ++d) check(cents * times + 5.0L / std::pow(10.0L, static_cast<long double>(d) + 1));
+  }
+  EXPECT_GT(compared, 300000);
+}
+
+TEST(FixedTextTest, FormatRealAroundTheIntegerPath) {
+  EXPECT_EQ(FormatReal(0.1L, RealPlaces{true, 0}, true), "0.1");
+  EXPECT_EQ(FormatReal(0.09999L, RealPlaces{false, 4}, false), "0.0999");
+  EXPECT_EQ(FormatReal(0.09999L, RealPlaces{false, 3}, true), "0.100");
+  EXPECT_EQ(FormatReal(-37.5L, RealPlaces{false, 2}, true), "-37.50");
+  EXPECT_EQ(FormatReal(999999999999999999.6L, RealPlaces{false, 0}, true), "1000000000000000000.");
+  EXPECT_EQ(FormatReal(123456789012345678.9L, RealPlaces{false, 25}, false), "123456789012345679.0000000000000000000000000");
+  EXPECT_EQ(FormatReal(0.25L, RealPlaces{false, 1}, true), "0.3");
+}
+
+// A short operand read with one division must be the library's reading of it.
+TEST(ReadShortDecimalTest, MatchesLibraryReading) {
+  std::mt19937_64 random(7);
+  auto library = [](const std::string& text) {
+    long double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+  };
+  for (int i = 0; i < 100000; ++i) {
+    const int digits = std::uniform_int_distribution<int>(1, 19)(random);
+    std::string text;
+    if (i % 3 == 0) text = "-";
+    for (int d = 0; d < digits; ++d) text.push_back(static_cast<char>('0' + random() % 10));
+    const int point = std::uniform_int_distribution<int>(0, digits - 1)(random);
+    if (point != 0) text.insert(text.size() - static_cast<size_t>(point), ".");
+    long double value = 0;
+    ASSERT_TRUE(ReadShortDecimal(text, value)) << text;
+    const long double expected = library(text);
+    ASSERT_EQ(std::memcmp(&value, &expected, 10), 0) << text;  // -0 included
+  }
+  long double value = 0;
+  for (const char* refused : {"", "-", ".5", "5.", "1.2.3", "1-2", "--1", "12345678901234567890", "1e5", " 1"}) {
+    EXPECT_FALSE(ReadShortDecimal(refused, value)) << refused;
+  }
 }
 
 // One bit at a time, as the operation is defined.
