@@ -34,6 +34,15 @@ namespace {
 
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// Equal after upper-casing both by the Windows-1252 table.
+bool EqualIgnoringCase(std::string_view left, std::string_view right) {
+  if (left.size() != right.size()) return false;
+  for (size_t i = 0; i < left.size(); ++i) {
+    if (left[i] != right[i] && ToUpper1252(left[i]) != ToUpper1252(right[i])) return false;
+  }
+  return true;
+}
+
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 std::string_view TrimBlanksAndControlsHere(std::string_view text) {
@@ -140,9 +149,18 @@ std::string NormalizeComparator(std::string_view comparator) {
 }
 
 const TComparison* FindComparison(std::string_view comparator) {
-  std::string word = NormalizeComparator(comparator);
+  // NormalizeComparator without allocating: every condition of every record comes here. A word
+  // longer than the longest in the table matches nothing.
+  char word[16];
+  size_t size = 0;
+  for (char c : comparator) {
+    if (c == ' ') continue;
+    if (size == sizeof word) return nullptr;
+    word[size++] = UpperAscii(c);
+  }
+  const std::string_view normalized(word, size);
   for (const TComparison& row : TComparisons) {
-    if (row.Word == word) return &row;
+    if (row.Word == normalized) return &row;
   }
   return nullptr;
 }
@@ -172,6 +190,9 @@ bool EvaluateComparison(std::string_view left, std::string_view comparator, std:
   std::string upperRight;
   if (HonoursCaseControl(code) && MatchSingleOption(caseControl, kCompareOptions) == 'G') {
     ignoreCase = true;
+    // Equality needs no upper-case copies: the values are compared through the table.
+    if (code == kCmpTextEqual) return EqualIgnoringCase(left, right);
+    if (code == kCmpTextNotEqual) return !EqualIgnoringCase(left, right);
     upperLeft = UpperCase1252(left);
     upperRight = UpperCase1252(right);
     left = upperLeft;

@@ -69,6 +69,10 @@ TEST_F(CompareTest, Outcomes) {
       {"abc", "<>", "ABC", "matchcase", true},
       {"\xE9t\xE9", "=", "\xC9T\xC9", "ign", true},  // Windows-1252 letters fold too
       {"a\0b"s, "=", "a\0c"s, "MatchCase", false},
+      {"\xDF\x9A", "<>", "\xDF\x8A", "IgnoreCase", false},  // ß has no partner, š/Š fold
+      {"abc", "=", "ABCD", "IgnoreCase", false},
+      {"a\0B"s, "=", "A\0b"s, "IgnoreCase", true},
+      {"a[", "=", "A{", "IgnoreCase", false},  // only letters fold
       // Text order by collation, not bytes.
       {"10", ">", "9", "MatchCase", false},
       {"10", "<", "9", "MatchCase", true},
