@@ -132,11 +132,16 @@ void TLookupTables::Remove(std::string_view shortName) {
 
 namespace {
 
-// The table of Lookup and MassChange: category 6 when it is not defined.
-const TLuKeys& RequireTable(std::string_view shortName, const std::string& message,
+// The table of Lookup and MassChange: category 6 when it is not defined, the message starting
+// with what the command calls the name. The message is only built for the report.
+const TLuKeys& RequireTable(std::string_view shortName, std::string_view nameWord,
                             std::initializer_list<ReportValue> values) {
   const TLuKeys* table = FindLookupTable(shortName);
-  if (table == nullptr) RaiseCommandError(kCatLookupNotFound, message, values);
+  if (table == nullptr) {
+    std::string message(nameWord);
+    message.append(" for lookup file (").append(shortName).append(") not previously defined by LookupFile command");
+    RaiseCommandError(kCatLookupNotFound, message, values);
+  }
   return *table;
 }
 
@@ -153,9 +158,7 @@ bool Lookup(std::string& result, std::string_view key, std::string_view shortNam
     RaiseCommandError(kCatLookupFileUnusable, "Attempted Lookup without first defining any tables with LookupFile",
                       {kVariableMarker, key, shortName, caseControl});
   }
-  const TLuKeys& table = RequireTable(
-      shortName, "Table name for lookup file (" + std::string(shortName) + ") not previously defined by LookupFile command",
-      {kVariableMarker, key, shortName, caseControl});
+  const TLuKeys& table = RequireTable(shortName, "Table name", {kVariableMarker, key, shortName, caseControl});
   // key may view the text of the result variable itself: it is searched before result changes.
   const TLuKeys::Entry* entry = nullptr;
   if (!key.empty()) entry = control == 'G' ? table.FindIgnoreCase(key) : table.FindExact(key);
@@ -198,10 +201,7 @@ void MassChange(std::string& variable, std::string_view shortName, std::string_v
     RaiseCommandError(kCatParameter, "Short name for lookup file cannot be null",
                       {kVariableMarker, shortName, caseControl});
   }
-  const TLuKeys& table = RequireTable(
-      shortName,
-      "Short name for lookup file (" + std::string(shortName) + ") not previously defined by LookupFile command",
-      {kVariableMarker, shortName, caseControl});
+  const TLuKeys& table = RequireTable(shortName, "Short name", {kVariableMarker, shortName, caseControl});
   if (control != 'G' && control != 'M') RaiseInternalError("QE-MC-C-CU", std::string(1, control));
   if (variable.empty()) return;
   const bool ignoreCase = control == 'G';
