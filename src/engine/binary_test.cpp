@@ -9,24 +9,10 @@
 #include "engine/command_table.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
+#include "engine/failure_testlib.h"
 
 namespace loom {
 namespace {
-
-struct Failure {
-  std::string message;
-  int category = -1;
-};
-
-// The report and category of the error that body raises; an empty message when it raises none.
-Failure FailureOf(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const EParse& error) {
-    return {error.what(), EngineState.LastErrorCategory};
-  }
-  return {};
-}
 
 // A byte string from a list of byte values (NUL included).
 std::string Bytes(std::initializer_list<int> values) {

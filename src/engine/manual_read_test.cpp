@@ -14,6 +14,7 @@
 #include "engine/input.h"
 #include "engine/record_reader.h"
 #include "engine/text_edit.h"
+#include "engine/failure_testlib.h"
 #include "platform/home.h"
 #include "platform/temp_folder.h"
 #include "platform/test_host.h"
@@ -23,19 +24,6 @@ namespace {
 
 using namespace std::string_literals;
 
-struct Failure {
-  std::string message;
-  int category = -1;
-};
-
-Failure FailureOf(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const EParse& error) {
-    return {error.what(), EngineState.LastErrorCategory};
-  }
-  return {};
-}
 
 class ManualReadTest : public ::testing::Test {
  protected:

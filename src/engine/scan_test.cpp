@@ -8,23 +8,10 @@
 #include "engine/command_table.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
+#include "engine/failure_testlib.h"
 
 namespace loom {
 namespace {
-
-struct Failure {
-  std::string message;
-  int category = -1;
-};
-
-Failure FailureOf(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const EParse& error) {
-    return {error.what(), EngineState.LastErrorCategory};
-  }
-  return {};
-}
 
 class ScanTest : public ::testing::Test {
  protected:

@@ -10,6 +10,7 @@
 #include "engine/engine_state.h"
 #include "engine/errors.h"
 #include "engine/record_reader.h"
+#include "engine/failure_testlib.h"
 #include "platform/files.h"
 
 namespace loom {
@@ -17,19 +18,6 @@ namespace {
 
 using namespace std::string_literals;
 
-struct Failure {
-  std::string message;
-  int category = -1;
-};
-
-Failure FailureOf(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const EParse& error) {
-    return {error.what(), EngineState.LastErrorCategory};
-  }
-  return {};
-}
 
 class TextEditTest : public ::testing::Test {
  protected:
