@@ -193,6 +193,38 @@ EParse AsEngineError(const std::exception& error) {
   }
 }
 
+// Runs body and returns how it failed: an EParse or EParseStop as it is, any other failure as
+// an engine error; nothing when it did not fail.
+template <typename Body>
+std::exception_ptr FailureOf(Body&& body) {
+  try {
+    body();
+  } catch (const EParse&) {
+    return std::current_exception();
+  } catch (const EParseStop&) {
+    return std::current_exception();
+  } catch (const std::exception& error) {
+    return std::make_exception_ptr(AsEngineError(error));
+  }
+  return nullptr;
+}
+
+// Reports a failure after the closing actions: an error with the report dialog, a Stop with a
+// text as a plain message, a Stop without one not at all. True when something was reported.
+bool ReportFailure(const std::exception_ptr& failure) {
+  if (!failure) return false;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const EParse& error) {
+    ShowErrorReport(error.what(), true);
+    return true;
+  } catch (const EParseStop& stop) {
+    if (*stop.what() == '\0') return false;
+    ShowErrorReport(stop.what(), false);
+    return true;
+  }
+}
+
 void TakeEndTick(uint32_t startTick) {
   uint32_t endTick = GetTickCount();
   if (endTick > startTick) {
@@ -287,32 +319,20 @@ void RunTask(const TaskSettings& settings, const std::string& inputSpec, const s
     return;
   }
 
-  std::exception_ptr failure;
-  try {
+  std::exception_ptr failure = FailureOf([&] {
     ResetCsvOnOpenEngine();
     OpenLog();
     frontEnd.SetProgressMaximum(EngineState.InputFileSize);
     frontEnd.SetRunningState(true);
     RunSteps(frontEnd);
-  } catch (const EParse&) {
-    failure = std::current_exception();
-  } catch (const EParseStop&) {
-    failure = std::current_exception();
-  } catch (const std::exception& error) {
-    failure = std::make_exception_ptr(AsEngineError(error));
-  }
+  });
 
   // Closing actions, whatever happened in the steps; each runs even when one before it failed,
   // and the first failure is the one reported. The output's buffer is written out before the log
   // closes, so that a failed final write is logged as an error like a failed step.
   auto keepFirstFailure = [&failure](auto&& action) {
-    try {
-      action();
-    } catch (const EParse&) {
-      if (!failure) failure = std::current_exception();
-    } catch (const std::exception& error) {
-      if (!failure) failure = std::make_exception_ptr(AsEngineError(error));
-    }
+    std::exception_ptr closingFailure = FailureOf(action);
+    if (!failure) failure = closingFailure;
   };
   keepFirstFailure([] { FlushOutputFile(); });
   keepFirstFailure([&] {
@@ -324,53 +344,26 @@ void RunTask(const TaskSettings& settings, const std::string& inputSpec, const s
   frontEnd.SetRunningState(false);
   if (AutoviewWanted(settings)) frontEnd.ShowOutput(EngineState.ActualOFN);
 
-  if (failure) {
-    try {
-      std::rethrow_exception(failure);
-    } catch (const EParse& error) {
-      ShowErrorReport(error.what(), true);
-    } catch (const EParseStop& stop) {
-      if (*stop.what() != '\0') ShowErrorReport(stop.what(), false);
-    }
-  }
+  ReportFailure(failure);
   if (settings.TimeRun && !EngineState.StopRequested) ShowPlainMessage(g_runTimeText);
 }
 
 bool RunConfigOnly(const std::string& scriptName) {
   if (!PrepareScript(scriptName)) return false;
-  bool ok = true;
-  std::exception_ptr failure;
-  try {
+  std::exception_ptr failure = FailureOf([] {
     OpenEngine("None", "None");
     ResetCsvOnOpenEngine();
     try {
       RunStep(kCmdConfig);
     } catch (const ENextStep&) {
     }
-  } catch (const EParse&) {
-    failure = std::current_exception();
-  } catch (const EParseStop&) {
-    failure = std::current_exception();
-  } catch (const std::exception& error) {
-    failure = std::make_exception_ptr(AsEngineError(error));
+  });
+  for (auto close : {&CloseLog, &CloseEngine}) {
+    std::exception_ptr closingFailure = FailureOf(close);
+    if (!failure) failure = closingFailure;
   }
-  CloseLog();
-  CloseEngine();
   ReleaseScript();
-  if (failure) {
-    try {
-      std::rethrow_exception(failure);
-    } catch (const EParse& error) {
-      ShowErrorReport(error.what(), true);
-      ok = false;
-    } catch (const EParseStop& stop) {
-      if (*stop.what() != '\0') {
-        ShowErrorReport(stop.what(), false);
-        ok = false;
-      }
-    }
-  }
-  return ok;
+  return !ReportFailure(failure);
 }
 
 }  // namespace loom
