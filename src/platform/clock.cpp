@@ -38,14 +38,10 @@ std::string FormatWithLocale(const LocalDateTime& when, const char* format) {
 
 }  // namespace
 
-LocalDateTime SystemNow() {
-  auto now = std::chrono::system_clock::now();
-  std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+LocalDateTime LocalTimeOf(int64_t seconds) {
+  std::time_t t = static_cast<std::time_t>(seconds);
   std::tm tm{};
-  localtime_r(&seconds, &tm);
-  auto sinceEpoch = now.time_since_epoch();
-  auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count() % 1000;
-  if (millis < 0) millis += 1000;
+  localtime_r(&t, &tm);
   LocalDateTime result;
   result.year = tm.tm_year + 1900;
   result.month = tm.tm_mon + 1;
@@ -53,6 +49,14 @@ LocalDateTime SystemNow() {
   result.hour = tm.tm_hour;
   result.minute = tm.tm_min;
   result.second = tm.tm_sec;
+  return result;
+}
+
+LocalDateTime SystemNow() {
+  auto now = std::chrono::system_clock::now();
+  LocalDateTime result = LocalTimeOf(std::chrono::system_clock::to_time_t(now));
+  auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  if (millis < 0) millis += 1000;
   result.millisecond = static_cast<int>(millis);
   return result;
 }

@@ -19,6 +19,9 @@ struct LocalDateTime {
   friend bool operator==(const LocalDateTime&, const LocalDateTime&) = default;
 };
 
+// The local date and time of a count of seconds since 1970 (a file's time stamp).
+LocalDateTime LocalTimeOf(int64_t seconds);
+
 // The current local date and time from the system clock. Prefer CurrentHost().Now(), which tests
 // can fix.
 LocalDateTime SystemNow();

@@ -52,20 +52,6 @@ std::optional<std::string> FindIgnoringCase(const std::string& folder, std::stri
   return found;
 }
 
-LocalDateTime LocalTimeOf(int64_t seconds) {
-  std::time_t t = static_cast<std::time_t>(seconds);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  LocalDateTime result;
-  result.year = tm.tm_year + 1900;
-  result.month = tm.tm_mon + 1;
-  result.day = tm.tm_mday;
-  result.hour = tm.tm_hour;
-  result.minute = tm.tm_min;
-  result.second = tm.tm_sec;
-  return result;
-}
-
 uint32_t AttributesOf(const struct stat& st, std::string_view name, const std::string& path) {
   uint32_t attributes = 0;
   if (S_ISDIR(st.st_mode)) {
