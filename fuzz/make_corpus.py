@@ -74,6 +74,45 @@ def script_calls(text):
         yield command, args, values
 
 
+def dictionary(target, words):
+    """A libFuzzer dictionary: the words that the target's reader looks for."""
+    folder = os.path.join(ROOT, "fuzz", "dict")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, target + ".dict"), "w", encoding="latin-1") as out:
+        out.write("# Words of the %s target's input; made by fuzz/make_corpus.py.\n" % target)
+        if target not in ("script_compiler", "record_reader"):
+            words = list(words) + ["\x1f"]  # the separator of the input's texts
+        for word in sorted(set(words)):
+            escaped = "".join(c if 32 <= ord(c) < 127 and c not in '"\\' else "\\x%02X" % ord(c) for c in word)
+            out.write('"%s"\n' % escaped)
+
+
+def source_words(path, pattern):
+    with open(os.path.join(ROOT, path), encoding="latin-1") as f:
+        return re.findall(pattern, f.read())
+
+
+def write_dictionaries():
+    commands = source_words("src/engine/command_table.cpp", r'"([A-Za-z]+)"')
+    specials = ["$" + w for w in source_words("src/script/special_variables.cpp", r'reg\("([A-Za-z]+)"')]
+    options = [w for words in source_words("src/engine/options.h", r'"([A-Za-z]+(?: [A-Za-z]+)+)"')
+               for w in words.split()]
+    dictionary("script_compiler", commands + specials + options +
+               ["If", "Otherwise", "=", "<>", "<=", ">=", "<", ">", "'", ">>", "; ", "\r\n", "[1 3]", "#"])
+    dictionary("parse_core", ["Include", "Exclude", "IgnoreCase", "MatchCase", "Cut", "Relaxed", "*", "@*",
+                              ">*", "<", "2*", "-1", "0x0A", "$1F"])
+    dictionary("out_csv", ["Init", "Done", "Quoted", "Unquoted", "Nulls", "Stop", "Control", "...", "+", "-",
+                           "Separator ", "MaxWidth ", "MinWidth ", "SetWidth ", "QuoteChar ", "CRLF", "LFCR",
+                           "TAB", "SPACE", "NONE", "NULL"])
+    dictionary("date_format", ["?", "Y", "y", "N", "n", "D", "d", "H", "h", "I", "i", "S", "s", "A", "a",
+                               "M", "m", "T", "t", "'", "0x", "$"])
+    dictionary("command_line", ["/I", "/O", "/S", "/U", "/X", "/Y", "/Z", "/R", "/CS", "/CA", "/AY", "/AN",
+                                "/EY", "/EN", "/T", "/?", "/_"])
+    dictionary("profile", ["[", "]", "=", ";", "\r\n", "\"", "\xEF\xBB\xBF"])
+    dictionary("lookup_file", ["#", "$", "\"", ",", ";", "\r\n", "Decode", "NoDecode"])
+    dictionary("regex", ["[", "]", "[^", "*", ".", "^", "$", "\\", "\\t", "a-z", "0-9"])
+
+
 def main():
     # The script compiler: every script, plain (mode 0) and scrambled with two code lengths.
     for folder, text in scripts():
@@ -142,7 +181,7 @@ def main():
     for line in (b"/?", b"/Q", b"/CX", b"/AY\x1f/EN\x1f/CS\x1f/T\x1f/_\x1f/R", b"input.txt"):
         write("command_line", line)
 
-    # Lookup files (no case has one yet): the shapes the reader knows.
+    # Lookup files: the shapes the reader knows, and those of the cases.
     lookups = [
         b"NY,New York\r\nCA,California\r\nTX,Texas\r\n",
         b"; states\r\n\"N Y\",\"New \"\"York\"\"\"\r\n$41,#66\r\n",
@@ -152,6 +191,11 @@ def main():
         b"key\r\n",
         b"k1,$4g\r\n",
     ]
+    for folder in case_folders():
+        for name in sorted(os.listdir(folder)):
+            if name.lower().startswith("luf"):
+                with open(os.path.join(folder, name), "rb") as f:
+                    lookups.append(f.read())
     for content in lookups:
         write("lookup_file", fields(b"1", b"2", b"", content))
         write("lookup_file", fields(b"1", b"3", b"NoDecode", content))
@@ -188,6 +232,7 @@ def main():
     for i, pattern in enumerate(patterns):
         write("regex", fields(bytes([i % 16]), pattern, texts[i % len(texts)]))
 
+    write_dictionaries()
     print("corpus written to", CORPUS)
 
 
