@@ -1,7 +1,6 @@
 // Fuzz target: OutCSV's controls and settings, and SplitCSV. Input: texts separated by 0x1F,
 // taken in pairs (data, control) for up to 24 OutCSV calls; the first byte of the first text
-// chooses a file or "None" as the output. A record built with Done must be what the output
-// receives, and SplitCSV runs over every record built.
+// chooses a file or "None" as the output. SplitCSV runs over every record built.
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -15,6 +14,8 @@
 #include "engine/output_csv.h"
 #include "fuzz_support.h"
 
+constexpr int64_t kMaxWidth = 4096;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   loom::fuzz::StartRun();
   std::vector<std::string> f = loom::fuzz::SplitFields(loom::fuzz::AsText(data, size), 48);
@@ -26,6 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
       loom::OutCSV(f[i], f[i + 1]);
     } catch (const loom::EParse&) {
+    }
+    // OutCSV pads to any MinWidth a script sets, gigabytes included; here widths stay small so
+    // that an input costs milliseconds.
+    if (loom::EngineState.CsvMinWidth > kMaxWidth || loom::EngineState.CsvMinWidth < -kMaxWidth) {
+      loom::EngineState.CsvMinWidth = kMaxWidth;
     }
     loom::SplitCSV(loom::EngineState.OutCSVRec, "|", loom::EngineState.CsvFieldSeparator);
   }
