@@ -320,12 +320,18 @@ bool IsLocatingCommand(uint8_t command) {
 }
 
 // source is what is searched; cutTarget, when given, is the variable that holds it and that Cut
-// shortens.
+// shortens. The piece goes to pieceOut when it is given (and outcome.Piece stays empty): it is
+// written once nothing can fail any more, since the texts may view it.
 TParseOutcome RunParseCore(std::string_view source, std::string* cutTarget, std::string_view fromText,
-                           std::string_view toText, std::string_view controlText) {
+                           std::string_view toText, std::string_view controlText, std::string* pieceOut = nullptr) {
   if (!EngineState.Nested) EngineState.CurrentCommand = kCmdParse;
   TParseOutcome outcome;
-  if (source.empty()) return outcome;  // even a malformed decapsulator passes
+  std::string& piece = pieceOut != nullptr ? *pieceOut : outcome.Piece;
+  auto nothing = [&] {
+    if (pieceOut != nullptr) pieceOut->clear();
+    return outcome;
+  };
+  if (source.empty()) return nothing();  // even a malformed decapsulator passes
 
   const ParseCall call{source, fromText, toText, controlText};
   bool nextOccurrence = false;
@@ -335,14 +341,14 @@ TParseOutcome RunParseCore(std::string_view source, std::string* cutTarget, std:
   const int64_t n = static_cast<int64_t>(source.size());
 
   const int64_t p1 = Locate(call, from, false, controls, false, 0);
-  if (p1 == 0) return outcome;
+  if (p1 == 0) return nothing();
   const bool h1 = !from.FindString.empty();
   const int64_t l1 = static_cast<int64_t>(from.FindString.size());  // 1 for a position ("?")
   int64_t p2 = Locate(call, to, true, controls, nextOccurrence, p1 + l1);
   bool h2 = !to.FindString.empty();
   const int64_t l2 = static_cast<int64_t>(to.FindString.size());
   if (p2 == 0) {
-    if (!controls.relaxed) return outcome;
+    if (!controls.relaxed) return nothing();
     h2 = false;
     p2 = n;
   }
@@ -367,13 +373,17 @@ TParseOutcome RunParseCore(std::string_view source, std::string* cutTarget, std:
   outcome.FromPosition = first;
   outcome.ToPosition = last;
   outcome.EmptyResult = empty;
-  if (IsLocatingCommand(EngineState.CurrentCommand)) return outcome;
+  if (IsLocatingCommand(EngineState.CurrentCommand)) return nothing();
 
   if (!empty && first > last) {
     RaiseParseError(call, kCatReversedIndices,
                     "\"From\" position (" + IntegerText(first) + ") exceeds \"To\" position (" + IntegerText(last) + ")");
   }
-  if (!empty) outcome.Piece.assign(source.substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1)));
+  if (!empty) {
+    piece.assign(source.substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1)));
+  } else {
+    piece.clear();
+  }
 
   // Cut comes last, so that no error leaves the variable changed. It removes the delimiters with
   // the piece, in Include and Exclude mode alike, and also when the piece is empty.
@@ -409,6 +419,16 @@ TParseOutcome ParseCore(std::string_view source, std::string_view fromText, std:
 std::string Parse(std::string& source, std::string_view fromText, std::string_view toText,
                   std::string_view controlText) {
   return std::move(ParseCore(source, fromText, toText, controlText).Piece);
+}
+
+void ParseInto(std::string& piece, std::string& source, std::string_view fromText, std::string_view toText,
+               std::string_view controlText) {
+  if (&piece == &source) {
+    std::string separate = Parse(source, fromText, toText, controlText);
+    piece.swap(separate);
+    return;
+  }
+  RunParseCore(source, &source, fromText, toText, controlText, &piece);
 }
 
 std::string FindPosn(std::string_view source, std::string_view decapsulator, std::string_view controlText) {

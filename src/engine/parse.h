@@ -54,6 +54,11 @@ TParseOutcome ParseCore(std::string_view source, std::string_view fromText, std:
 std::string Parse(std::string& source, std::string_view fromText, std::string_view toText,
                   std::string_view controlText);
 
+// Parse with the piece written into `piece`, reusing its storage (a script line's target); the
+// texts may view piece. On an error piece is left as it was. piece may be source itself.
+void ParseInto(std::string& piece, std::string& source, std::string_view fromText, std::string_view toText,
+               std::string_view controlText);
+
 // The FindPosn command: the position (in decimal) where the decapsulator finds its text, or "0"
 // when the source is empty or nothing is found. The executor supplies "Include MatchCase" when
 // the control text is left out; Cut and Relaxed are refused ("Unrecognized option: ...").

@@ -56,7 +56,36 @@ void RunCases(const std::vector<ParseCase>& cases) {
       EXPECT_EQ(piece, c.piece);
       EXPECT_EQ(source, c.after);
     }
+    // ParseInto gives the same piece in a target that already holds text, and leaves the
+    // target alone on an error.
+    EngineState.Nested = false;
+    source = c.source;
+    std::string target = "a target long enough to be on the heap";
+    report = ErrorOf([&] { ParseInto(target, source, c.from, c.to, c.controls); });
+    if (c.error != nullptr) {
+      EXPECT_EQ(target, "a target long enough to be on the heap");
+      EXPECT_EQ(source, c.source);
+    } else {
+      EXPECT_EQ(report, kNoError);
+      EXPECT_EQ(target, c.piece);
+      EXPECT_EQ(source, c.after);
+    }
   }
+}
+
+TEST_F(ParseTest, ParseIntoTextsThatViewThePiece) {
+  // The find strings may be views of the target itself (X = Parse $Data X ';').
+  std::string source = "key=value; other";
+  std::string target = "=";
+  ParseInto(target, source, target, ";", "");
+  EXPECT_EQ(target, "value");
+  target = "zzz";
+  ParseInto(target, source, target, "", "");
+  EXPECT_EQ(target, "");  // not found
+  // The target may be the source: the piece replaces what Cut left of it.
+  std::string both = "a,b,c";
+  ParseInto(both, both, ",", "", "Cut");
+  EXPECT_EQ(both, "b,c");
 }
 
 const std::string kEM = "Exclude MatchCase";

@@ -168,8 +168,7 @@ void DoParse(CommandContext& c) {
   std::string_view from = c.Detached(c.Parm(2), source);
   std::string_view to = c.Count() >= 3 ? c.Detached(c.Parm(3), source) : std::string_view();
   std::string_view control = c.Count() == 4 ? c.Detached(c.Parm(4), source) : "Exclude MatchCase";
-  std::string piece = Parse(source, from, to, control);
-  c.SwapTarget(piece);
+  ParseInto(c.Target(), source, from, to, control);
 }
 
 void DoFindPosn(CommandContext& c) {
