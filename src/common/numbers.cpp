@@ -61,4 +61,10 @@ std::string IntegerText(int64_t value) {
   return std::string(buffer, result.ptr);
 }
 
+void AssignIntegerText(std::string& text, int64_t value) {
+  char buffer[24];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  text.assign(buffer, result.ptr);
+}
+
 }  // namespace loom

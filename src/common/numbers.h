@@ -18,5 +18,7 @@ std::optional<int32_t> ReadWholeNumber32(std::string_view text);
 
 // Decimal text of a whole number.
 std::string IntegerText(int64_t value);
+// The same text written into text, reusing its storage (for counters kept as text).
+void AssignIntegerText(std::string& text, int64_t value);
 
 }  // namespace loom

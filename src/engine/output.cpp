@@ -150,7 +150,7 @@ void WriteOutput(std::string_view bytes) {
   if (!Writer.file.IsOpen()) RaiseInternalError("QE-OW", "Output file not open");
   if (int code = Writer.file.Write(bytes)) RaiseOutputWriteError(code);
   EngineState.BytesOut += static_cast<int64_t>(bytes.size());
-  EngineState.BytesOutCount = IntegerText(EngineState.BytesOut);
+  AssignIntegerText(EngineState.BytesOutCount, EngineState.BytesOut);
 }
 
 void FlushOutputFile() {
