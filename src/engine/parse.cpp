@@ -16,20 +16,8 @@ namespace {
 
 constexpr int32_t kMaxOccurrence = 1000;
 
-// One decapsulator as read from its text. FindString views the caller's text (or the literal
-// "?" for a position), so reading one allocates nothing.
-struct Decapsulator {
-  std::string_view FindString;  // empty: start or end of the source; "?": positional
-  int32_t Occurrence = 0;       // find string: 1..1000, 0 = last (or next, with "@")
-  bool IsPositional = false;    // Occurrence is then the position as written
-};
-
-struct Controls {
-  bool include = false;
-  bool ignoreCase = false;
-  bool cut = false;
-  bool relaxed = false;
-};
+using Decapsulator = TDecapsulator;
+using Controls = TParseControls;
 
 // The four texts of one call, shown by every report.
 struct ParseCall {
@@ -217,10 +205,10 @@ Controls ReadControls(const ParseCall& call) {
   if (!letters.Has('I') && !letters.Has('E')) RaiseInternalError("QE-P-DPC-BEI", CurrentCommandName());
   if (!letters.Has('G') && !letters.Has('M')) RaiseInternalError("QE-P-DPC-BEG", CurrentCommandName());
   Controls controls;
-  controls.include = letters.Has('I');
-  controls.ignoreCase = letters.Has('G');
-  controls.cut = letters.Has('C');
-  controls.relaxed = letters.Has('R');
+  controls.Include = letters.Has('I');
+  controls.IgnoreCase = letters.Has('G');
+  controls.Cut = letters.Has('C');
+  controls.Relaxed = letters.Has('R');
   return controls;
 }
 
@@ -279,7 +267,7 @@ int64_t Locate(const ParseCall& call, const Decapsulator& d, bool isTo, const Co
     const int64_t v = d.Occurrence;
     if (v > 0) {
       if (v <= n) return v;
-      if (controls.relaxed) return fallback;
+      if (controls.Relaxed) return fallback;
       RaiseParseError(call, kCatParameter,
                       "The positional decapsulator (" + IntegerText(v) +
                           ") points to a position after the end of the source string. In some cases this can "
@@ -287,27 +275,27 @@ int64_t Locate(const ParseCall& call, const Decapsulator& d, bool isTo, const Co
     }
     if (v < 0) {
       if (n + v + 1 >= 1) return n + v + 1;
-      if (controls.relaxed) return fallback;
+      if (controls.Relaxed) return fallback;
       RaiseParseError(call, kCatParameter,
                       "The negative positional decapsulator (" + IntegerText(v) +
                           ") points back to before the beginning of the source string. In some cases this can "
                           "be solved by using Relaxed mode.");
     }
-    if (controls.relaxed) return fallback;
+    if (controls.Relaxed) return fallback;
     RaiseParseError(call, kCatParameter, "A positional decapsulator of zero (0) is supported only in Relaxed mode");
   }
   if (d.FindString.empty()) return fallback;
 
   size_t found = std::string_view::npos;
   if (d.Occurrence == 0 && isTo && nextOccurrence) {
-    if (nextStart <= n) found = FindForward(call.source, d.FindString, static_cast<size_t>(nextStart - 1), controls.ignoreCase);
+    if (nextStart <= n) found = FindForward(call.source, d.FindString, static_cast<size_t>(nextStart - 1), controls.IgnoreCase);
   } else if (d.Occurrence == 0) {
-    found = FindLast(call.source, d.FindString, controls.ignoreCase);
+    found = FindLast(call.source, d.FindString, controls.IgnoreCase);
   } else {
     // The m-th occurrence: each search resumes after the end of the previous match.
     size_t start = 0;
     for (int32_t k = 0; k < d.Occurrence; ++k) {
-      found = FindForward(call.source, d.FindString, start, controls.ignoreCase);
+      found = FindForward(call.source, d.FindString, start, controls.IgnoreCase);
       if (found == std::string_view::npos) break;
       start = found + d.FindString.size();
     }
@@ -323,7 +311,8 @@ bool IsLocatingCommand(uint8_t command) {
 // shortens. The piece goes to pieceOut when it is given (and outcome.Piece stays empty): it is
 // written once nothing can fail any more, since the texts may view it.
 TParseOutcome RunParseCore(std::string_view source, std::string* cutTarget, std::string_view fromText,
-                           std::string_view toText, std::string_view controlText, std::string* pieceOut = nullptr) {
+                           std::string_view toText, std::string_view controlText, std::string* pieceOut = nullptr,
+                           TParseMemo* memo = nullptr) {
   if (!EngineState.Nested) EngineState.CurrentCommand = kCmdParse;
   TParseOutcome outcome;
   std::string& piece = pieceOut != nullptr ? *pieceOut : outcome.Piece;
@@ -335,9 +324,22 @@ TParseOutcome RunParseCore(std::string_view source, std::string* cutTarget, std:
 
   const ParseCall call{source, fromText, toText, controlText};
   bool nextOccurrence = false;
-  const Decapsulator from = ReadDecapsulator(call, fromText, false, nextOccurrence);
-  const Decapsulator to = ReadDecapsulator(call, toText, true, nextOccurrence);
-  const Controls controls = ReadControls(call);
+  Decapsulator from;
+  Decapsulator to;
+  Controls controls;
+  if (memo != nullptr && memo->Holds(fromText, toText, controlText, EngineState.CurrentCommand)) {
+    from = memo->From();
+    to = memo->To();
+    nextOccurrence = memo->NextOccurrence();
+    controls = memo->Controls();
+  } else {
+    from = ReadDecapsulator(call, fromText, false, nextOccurrence);
+    to = ReadDecapsulator(call, toText, true, nextOccurrence);
+    controls = ReadControls(call);
+    if (memo != nullptr) {
+      memo->Keep(fromText, toText, controlText, EngineState.CurrentCommand, from, to, nextOccurrence, controls);
+    }
+  }
   const int64_t n = static_cast<int64_t>(source.size());
 
   const int64_t p1 = Locate(call, from, false, controls, false, 0);
@@ -348,7 +350,7 @@ TParseOutcome RunParseCore(std::string_view source, std::string* cutTarget, std:
   bool h2 = !to.FindString.empty();
   const int64_t l2 = static_cast<int64_t>(to.FindString.size());
   if (p2 == 0) {
-    if (!controls.relaxed) return nothing();
+    if (!controls.Relaxed) return nothing();
     h2 = false;
     p2 = n;
   }
@@ -356,7 +358,7 @@ TParseOutcome RunParseCore(std::string_view source, std::string* cutTarget, std:
   int64_t first = 0;
   int64_t last = 0;
   bool empty = false;
-  if (controls.include) {
+  if (controls.Include) {
     first = p1;
     last = h2 ? p2 + l2 - 1 : p2;
   } else {
@@ -387,7 +389,7 @@ TParseOutcome RunParseCore(std::string_view source, std::string* cutTarget, std:
 
   // Cut comes last, so that no error leaves the variable changed. It removes the delimiters with
   // the piece, in Include and Exclude mode alike, and also when the piece is empty.
-  if (controls.cut && cutTarget != nullptr) {
+  if (controls.Cut && cutTarget != nullptr) {
     const int64_t end = h2 ? p2 + l2 - 1 : p2;  // l2 is 1 for a positional To
     if (end >= p1 && end <= n) cutTarget->erase(static_cast<size_t>(p1 - 1), static_cast<size_t>(end - p1 + 1));
   }
@@ -422,13 +424,36 @@ std::string Parse(std::string& source, std::string_view fromText, std::string_vi
 }
 
 void ParseInto(std::string& piece, std::string& source, std::string_view fromText, std::string_view toText,
-               std::string_view controlText) {
+               std::string_view controlText, TParseMemo* memo) {
   if (&piece == &source) {
-    std::string separate = Parse(source, fromText, toText, controlText);
+    std::string separate = RunParseCore(source, &source, fromText, toText, controlText, nullptr, memo).Piece;
     piece.swap(separate);
     return;
   }
-  RunParseCore(source, &source, fromText, toText, controlText, &piece);
+  RunParseCore(source, &source, fromText, toText, controlText, &piece, memo);
+}
+
+void TParseMemo::Keep(std::string_view fromText, std::string_view toText, std::string_view controlText, uint8_t command,
+                      const TDecapsulator& from, const TDecapsulator& to, bool nextOccurrence,
+                      const TParseControls& controls) {
+  fromText_.assign(fromText);
+  toText_.assign(toText);
+  controlText_.assign(controlText);
+  command_ = command;
+  // A find string is a tail of its text (or the literal "?", or empty), so it views the same tail
+  // of the kept copy.
+  auto rebased = [](const TDecapsulator& d, std::string_view text, const std::string& kept) {
+    TDecapsulator copy = d;
+    if (!d.IsPositional && !d.FindString.empty()) {
+      copy.FindString = std::string_view(kept).substr(text.size() - d.FindString.size());
+    }
+    return copy;
+  };
+  from_ = rebased(from, fromText, fromText_);
+  to_ = rebased(to, toText, toText_);
+  nextOccurrence_ = nextOccurrence;
+  controls_ = controls;
+  valid_ = true;
 }
 
 std::string FindPosn(std::string_view source, std::string_view decapsulator, std::string_view controlText) {

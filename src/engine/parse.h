@@ -17,6 +17,57 @@ struct TParseOutcome {
   bool EmptyResult = false;   // the piece is legitimately empty (delimiters next to each other)
 };
 
+// One decapsulator as read from its text. FindString views the text it was read from (or the
+// literal "?" for a position), so reading one allocates nothing.
+struct TDecapsulator {
+  std::string_view FindString;  // empty: start or end of the source; "?": positional
+  int32_t Occurrence = 0;       // find string: 1..1000, 0 = last (or next, with "@")
+  bool IsPositional = false;    // Occurrence is then the position as written
+};
+
+// The control words of one call.
+struct TParseControls {
+  bool Include = false;
+  bool IgnoreCase = false;
+  bool Cut = false;
+  bool Relaxed = false;
+};
+
+// The decapsulator and control texts of one Parse line as last decoded, kept by the line from
+// one record to the next so that texts that do not change are read once. A call with the
+// memo decodes again when a text or the current command differs from the last; the texts are
+// compared, never trusted. Only texts that decoded without an error are kept.
+class TParseMemo {
+ public:
+  TParseMemo() = default;
+  TParseMemo(const TParseMemo&) = delete;
+  TParseMemo& operator=(const TParseMemo&) = delete;
+
+  // Whether the memo holds these texts decoded for this command.
+  bool Holds(std::string_view fromText, std::string_view toText, std::string_view controlText, uint8_t command) const {
+    return valid_ && command == command_ && fromText == fromText_ && toText == toText_ && controlText == controlText_;
+  }
+  // Keeps the texts and their decoded form; the find strings are made to view the kept texts.
+  void Keep(std::string_view fromText, std::string_view toText, std::string_view controlText, uint8_t command,
+            const TDecapsulator& from, const TDecapsulator& to, bool nextOccurrence, const TParseControls& controls);
+
+  const TDecapsulator& From() const { return from_; }
+  const TDecapsulator& To() const { return to_; }
+  bool NextOccurrence() const { return nextOccurrence_; }
+  const TParseControls& Controls() const { return controls_; }
+
+ private:
+  bool valid_ = false;
+  uint8_t command_ = 0;
+  std::string fromText_;
+  std::string toText_;
+  std::string controlText_;
+  TDecapsulator from_;
+  TDecapsulator to_;
+  bool nextOccurrence_ = false;
+  TParseControls controls_;
+};
+
 // The decapsulator machinery behind Parse, FindPosn, Insert, Overlay and ParseName.
 //
 // source is the variable the piece is taken from; fromText and toText are the From and To
@@ -55,9 +106,10 @@ std::string Parse(std::string& source, std::string_view fromText, std::string_vi
                   std::string_view controlText);
 
 // Parse with the piece written into `piece`, reusing its storage (a script line's target); the
-// texts may view piece. On an error piece is left as it was. piece may be source itself.
+// texts may view piece. On an error piece is left as it was. piece may be source itself. With a
+// memo, texts decoded by an earlier call of the same line are not read again.
 void ParseInto(std::string& piece, std::string& source, std::string_view fromText, std::string_view toText,
-               std::string_view controlText);
+               std::string_view controlText, TParseMemo* memo = nullptr);
 
 // The FindPosn command: the position (in decimal) where the decapsulator finds its text, or "0"
 // when the source is empty or nothing is found. The executor supplies "Include MatchCase" when

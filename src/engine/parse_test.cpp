@@ -41,6 +41,7 @@ struct ParseCase {
 };
 
 void RunCases(const std::vector<ParseCase>& cases) {
+  TParseMemo memo;
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.name);
     EngineState.Nested = false;
@@ -57,20 +58,52 @@ void RunCases(const std::vector<ParseCase>& cases) {
       EXPECT_EQ(source, c.after);
     }
     // ParseInto gives the same piece in a target that already holds text, and leaves the
-    // target alone on an error.
-    EngineState.Nested = false;
-    source = c.source;
-    std::string target = "a target long enough to be on the heap";
-    report = ErrorOf([&] { ParseInto(target, source, c.from, c.to, c.controls); });
-    if (c.error != nullptr) {
-      EXPECT_EQ(target, "a target long enough to be on the heap");
-      EXPECT_EQ(source, c.source);
-    } else {
-      EXPECT_EQ(report, kNoError);
-      EXPECT_EQ(target, c.piece);
-      EXPECT_EQ(source, c.after);
+    // target alone on an error: without a memo, and twice with one memo shared by every case
+    // (texts decoded anew, then taken from the memo).
+    for (int run = 0; run < 3; ++run) {
+      SCOPED_TRACE(run);
+      EngineState.Nested = false;
+      source = c.source;
+      std::string target = "a target long enough to be on the heap";
+      report = ErrorOf([&] { ParseInto(target, source, c.from, c.to, c.controls, run == 0 ? nullptr : &memo); });
+      if (c.error != nullptr) {
+        EXPECT_NE(report.find(c.error), std::string::npos) << report;
+        EXPECT_EQ(target, "a target long enough to be on the heap");
+        EXPECT_EQ(source, c.source);
+      } else {
+        EXPECT_EQ(report, kNoError);
+        EXPECT_EQ(target, c.piece);
+        EXPECT_EQ(source, c.after);
+      }
     }
   }
+}
+
+TEST_F(ParseTest, MemoFollowsChangedTextsAndCommand) {
+  TParseMemo memo;
+  std::string source = "k=v;w,x";
+  std::string target;
+  std::string from = "=";
+  ParseInto(target, source, from, ";", "", &memo);
+  EXPECT_EQ(target, "v");
+  from[0] = ';';  // the same text object with other contents
+  ParseInto(target, source, from, "", "", &memo);
+  EXPECT_EQ(target, "w,x");
+  ParseInto(target, source, from, ",", "Include", &memo);
+  EXPECT_EQ(target, ";w,");
+  // A text that fails is not kept: the next call with the kept texts still works.
+  EXPECT_NE(ErrorOf([&] { ParseInto(target, source, "0*;", ",", "Include", &memo); }), kNoError);
+  EXPECT_EQ(target, ";w,");
+  ParseInto(target, source, from, ",", "Include", &memo);
+  EXPECT_EQ(target, ";w,");
+  // An empty control text means Exclude for Parse and Include for ParseName.
+  ParseInto(target, source, "=", ";", "", &memo);
+  EXPECT_EQ(target, "v");
+  EngineState.CurrentCommand = kCmdParseName;
+  EngineState.Nested = true;
+  ParseInto(target, source, "=", ";", "", &memo);
+  EngineState.Nested = false;
+  EXPECT_EQ(target, "=v;");
 }
 
 TEST_F(ParseTest, ParseIntoTextsThatViewThePiece) {

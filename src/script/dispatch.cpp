@@ -162,13 +162,17 @@ void DoQue(CommandContext& c) {
 // ---------------------------------------------------------------------------------------------
 // Parse and FindPosn
 
+struct ParseLineMemo : TLineMemo {
+  TParseMemo Texts;
+};
+
 void DoParse(CommandContext& c) {
   if (c.Count() > 4) return;
   std::string& source = c.Variable(1);
   std::string_view from = c.Detached(c.Parm(2), source);
   std::string_view to = c.Count() >= 3 ? c.Detached(c.Parm(3), source) : std::string_view();
   std::string_view control = c.Count() == 4 ? c.Detached(c.Parm(4), source) : "Exclude MatchCase";
-  ParseInto(c.Target(), source, from, to, control);
+  ParseInto(c.Target(), source, from, to, control, &c.Memo<ParseLineMemo>().Texts);
 }
 
 void DoFindPosn(CommandContext& c) {

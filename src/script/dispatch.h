@@ -86,6 +86,14 @@ class CommandContext {
   // A text that handlers may use as a work buffer; it keeps its capacity between lines.
   std::string& Buffer() { return buffer_; }
 
+  // The line's memo of kind T (a TLineMemo), made on the first call. A handler uses one kind only.
+  template <typename T>
+  T& Memo() {
+    std::unique_ptr<TLineMemo>& memo = line_->Memo;
+    if (!memo) memo = std::make_unique<T>();
+    return static_cast<T&>(*memo);
+  }
+
  private:
   [[noreturn]] void MissingParm(int n) const;
   std::string& Scratch(int n);

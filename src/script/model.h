@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -53,6 +54,12 @@ struct TParm {
   TParm* Next = nullptr;
 };
 
+// What a command's handler keeps from one run of its line to the next, such as control texts
+// decoded once. Each handler keeps its own kind; the line owns it.
+struct TLineMemo {
+  virtual ~TLineMemo() = default;
+};
+
 // One logical line of the script.
 struct TScriptLine {
   int LineNumber = 0;             // first physical line, counted from 1
@@ -74,6 +81,7 @@ struct TScriptLine {
   std::vector<TParm*> Parms;      // the parameters in order, for access by index
   bool HasElements = false;       // target, Left, Right or a parameter is of kind 'A'
   int Depth = 0;                  // blocks open where the line stands (before its own effect)
+  std::unique_ptr<TLineMemo> Memo;  // made by the line's handler when it first runs
 };
 
 // The lines, parameters and variables of one compiled script, with the name index. Objects keep
