@@ -1,15 +1,63 @@
 // Control settings: option words matched on their first three letters, each giving a letter.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace loom {
 
-// An option list: words separated by single blanks, and one letter per word in order.
+// An option word as it is matched: its first three letters (all of a shorter word), a to z
+// folded, packed into one number, and its length.
+struct PackedOptionWord {
+  uint32_t Key = 0;
+  size_t Size = 0;
+};
+
+inline constexpr size_t kMaxOptionWords = 16;
+
+constexpr char UpperOptionLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The first count bytes of word, a to z folded, packed into one number.
+constexpr uint32_t PackOptionLetters(std::string_view word, size_t count) {
+  uint32_t packed = 0;
+  for (size_t k = 0; k < count; ++k) packed = packed << 8 | static_cast<unsigned char>(UpperOptionLetter(word[k]));
+  return packed;
+}
+
+// An option list: words separated by single blanks, and one letter per word in order. The words
+// are packed when the list is built (at compile time for the lists below), so that matching a
+// setting reads no list text. A list has at most kMaxOptionWords words and a letter for each.
 struct OptionList {
+  constexpr OptionList(std::string_view words, std::string_view letters) : Words(words), Letters(letters) {
+    std::string_view rest = words;
+    while (!rest.empty()) {
+      const size_t blank = rest.find(' ');
+      const std::string_view word = rest.substr(0, blank);
+      rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+      if (Count == kMaxOptionWords || Count == letters.size()) throw "an option list needs a letter for each word";
+      Packed[Count++] = PackedOptionWord{PackOptionLetters(word, word.size() < 3 ? word.size() : 3), word.size()};
+    }
+  }
+
   std::string_view Words;
   std::string_view Letters;
+  std::array<PackedOptionWord, kMaxOptionWords> Packed{};
+  size_t Count = 0;
+
+  // The position of the first option that a setting word names: by its first three letters when
+  // it has three or more, by the whole word when it has two (a to z folded on both sides; a
+  // one-letter word names nothing). npos when there is none.
+  constexpr size_t IndexOf(std::string_view word) const {
+    if (word.size() < 2) return std::string_view::npos;
+    const bool two = word.size() == 2;
+    const uint32_t key = PackOptionLetters(word, two ? 2 : 3);
+    for (size_t i = 0; i < Count; ++i) {
+      if (Packed[i].Key == key && (two ? Packed[i].Size == 2 : Packed[i].Size >= 3)) return i;
+    }
+    return std::string_view::npos;
+  }
 };
 
 inline constexpr OptionList kOutputModeOptions{"New Append", "N+"};
@@ -39,16 +87,10 @@ inline constexpr OptionList kSetFromFileOptions{"Text Binary Clean", "TBC"};
 // One letter for each word of the setting, in the setting's order; empty for an empty
 // setting. Raises category 7 ("Unrecognized word ...") for a word that matches no option,
 // naming the command in CurrentCommand.
-std::string MatchOptionWords(std::string_view setting, std::string_view letters, std::string_view words);
-inline std::string MatchOptionWords(std::string_view setting, const OptionList& list) {
-  return MatchOptionWords(setting, list.Letters, list.Words);
-}
+std::string MatchOptionWords(std::string_view setting, const OptionList& list);
 
 // Exactly one option: raises category 7 ("A single option was expected ...") for an empty
 // setting or for two or more words.
-char MatchSingleOption(std::string_view setting, std::string_view letters, std::string_view words);
-inline char MatchSingleOption(std::string_view setting, const OptionList& list) {
-  return MatchSingleOption(setting, list.Letters, list.Words);
-}
+char MatchSingleOption(std::string_view setting, const OptionList& list);
 
 }  // namespace loom

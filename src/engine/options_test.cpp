@@ -38,6 +38,10 @@ TEST(OptionsTest, ParseSettings) {
   }
 }
 
+// The lists are packed when the program is compiled.
+static_assert(kBinaryTypeOptions.Count == 15 && kBinaryTypeOptions.IndexOf("r10") == 10);
+static_assert(kCalcBinaryOptions.IndexOf("Or") == 2 && kCalcBinaryOptions.IndexOf("o") == std::string_view::npos);
+
 TEST(OptionsTest, TwoLetterAndLongerWords) {
   EXPECT_EQ(MatchSingleOption("or", kCalcBinaryOptions), 'O');
   EXPECT_EQ(MatchSingleOption("xor", kCalcBinaryOptions), 'X');

@@ -110,51 +110,10 @@ Decapsulator ReadDecapsulator(const ParseCall& call, std::string_view text, bool
   return d;
 }
 
-constexpr char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// The first `count` bytes of a word, a to z folded, packed into one number.
-constexpr uint32_t PackedLetters(std::string_view word, size_t count) {
-  uint32_t packed = 0;
-  for (size_t k = 0; k < count; ++k) {
-    packed = packed << 8 | static_cast<unsigned char>(UpperAscii(word[k]));
-  }
-  return packed;
-}
-
-// One word of kParseOptions: its first three letters (or both of a two-letter word) packed,
-// its length and its letter.
-struct PackedOption {
-  uint32_t Key = 0;
-  size_t Size = 0;
-  char Letter = 0;
-};
-
-constexpr size_t kParseOptionCount = kParseOptions.Letters.size();
-
-constexpr std::array<PackedOption, kParseOptionCount> kPackedParseOptions = [] {
-  std::array<PackedOption, kParseOptionCount> packed{};
-  std::string_view words = kParseOptions.Words;
-  for (size_t index = 0; index < kParseOptionCount; ++index) {
-    const size_t blank = words.find(' ');
-    const std::string_view option = words.substr(0, blank);
-    words = blank == std::string_view::npos ? std::string_view() : words.substr(blank + 1);
-    packed[index] = {PackedLetters(option, option.size() >= 3 ? 3 : option.size()), option.size(),
-                     kParseOptions.Letters[index]};
-  }
-  return packed;
-}();
-
-// The letter of the Parse option that one setting word names, or 0; the rules of
-// MatchOptionWords (three letters, or exactly two; only a to z folded), without allocating:
-// control texts are read for every record.
+// The letter of the Parse option that one setting word names, or 0.
 char ParseOptionLetter(std::string_view word) {
-  if (word.size() < 2) return 0;
-  const bool two = word.size() == 2;
-  const uint32_t key = PackedLetters(word, two ? 2 : 3);
-  for (const PackedOption& option : kPackedParseOptions) {
-    if (two ? option.Size == 2 && option.Key == key : option.Size >= 3 && option.Key == key) return option.Letter;
-  }
-  return 0;
+  const size_t index = kParseOptions.IndexOf(word);
+  return index == std::string_view::npos ? 0 : kParseOptions.Letters[index];
 }
 
 // The control letters present, one bit each.
