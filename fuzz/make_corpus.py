@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Builds the seed corpora in fuzz/corpus/<target>/ from the real cases: the scripts, inputs and
 arguments of tests/cases/ and samples/, with a few hand-written files where no case has one
-(lookup files, settings files, patterns). Run it again after adding cases; files are named by
-their content, so nothing is duplicated."""
+(lookup files, settings files, patterns), and the dictionaries in fuzz/dict/. Run it again after
+adding cases (then scripts/fuzz --merge); files are named by their content, so nothing is
+duplicated. With --dict-only it writes the dictionaries alone."""
 import hashlib
 import os
 import re
@@ -98,7 +99,8 @@ def write_dictionaries():
     options = [w for words in source_words("src/engine/options.h", r'"([A-Za-z]+(?: [A-Za-z]+)+)"')
                for w in words.split()]
     dictionary("script_compiler", commands + specials + options +
-               ["If", "Otherwise", "=", "<>", "<=", ">=", "<", ">", "'", ">>", "; ", "\r\n", "[1 3]", "#"])
+               ["If", "Otherwise", "=", "<>", "<=", ">=", "<", ">", "'", ">>", "; ", "\r\n", "[1 3]", "#",
+                "~DLSC~1.00"])
     dictionary("parse_core", ["Include", "Exclude", "IgnoreCase", "MatchCase", "Cut", "Relaxed", "*", "@*",
                               ">*", "<", "2*", "-1", "0x0A", "$1F"])
     dictionary("out_csv", ["Init", "Done", "Quoted", "Unquoted", "Nulls", "Stop", "Control", "...", "+", "-",
@@ -237,4 +239,7 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    if sys.argv[1:] == ["--dict-only"]:
+        write_dictionaries()
+    else:
+        sys.exit(main())
