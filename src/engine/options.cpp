@@ -45,6 +45,11 @@ std::string MatchOptionWords(std::string_view setting, const OptionList& list) {
 }
 
 char MatchSingleOption(std::string_view setting, const OptionList& list) {
+  // The usual setting is one word without blanks that names an option.
+  if (setting.find(' ') == std::string_view::npos) {
+    const size_t found = list.IndexOf(setting);
+    if (found != std::string_view::npos) return list.Letters[found];
+  }
   size_t i = 0;
   const std::string_view word = NextWord(setting, i);
   if (!word.empty()) {
