@@ -1,6 +1,7 @@
 // The comparison evaluator, Que and CompareCtrl.
 #include "engine/compare.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -158,9 +159,8 @@ const TComparison* FindComparison(std::string_view comparator) {
     if (size == sizeof word) return nullptr;
     word[size++] = UpperAscii(c);
   }
-  const std::string_view normalized(word, size);
   for (const TComparison& row : TComparisons) {
-    if (row.Word == normalized) return &row;
+    if (row.Word.size() == size && std::equal(word, word + size, row.Word.begin())) return &row;
   }
   return nullptr;
 }
