@@ -1,6 +1,7 @@
 // Reading whole numbers from texts.
 #include "common/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace loom {
@@ -63,8 +64,21 @@ std::string IntegerText(int64_t value) {
 
 void AssignIntegerText(std::string& text, int64_t value) {
   char buffer[24];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  text.assign(buffer, result.ptr);
+  char* const end = buffer + sizeof buffer;
+  char* first = end;
+  uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  do {
+    *--first = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--first = '-';
+  const size_t size = static_cast<size_t>(end - first);
+  // A counter keeps its length most of the time: its bytes are overwritten where they are.
+  if (text.size() == size) {
+    std::copy(first, end, text.begin());
+  } else {
+    text.assign(first, size);
+  }
 }
 
 }  // namespace loom
