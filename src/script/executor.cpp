@@ -3,6 +3,7 @@
 #include "script/executor.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "common/numbers.h"
@@ -25,6 +26,9 @@ constexpr int kMaxCallDepth = 50;
 class Executor {
  public:
   explicit Executor(uint8_t stepCode) : stepCode_(stepCode), script_(ScriptState.Script) {}
+  ~Executor() { ScriptState.IdleContext = std::move(ownContext_); }
+  Executor(const Executor&) = delete;
+  Executor& operator=(const Executor&) = delete;
   void Run();
 
  private:
@@ -47,7 +51,10 @@ class Executor {
   int depth_ = 0;
   std::array<CallFrame, kMaxCallDepth> calls_{};
   int callDepth_ = 0;
-  CommandContext context_;
+  // The context kept between step runs, or a new one when another run holds it.
+  std::unique_ptr<CommandContext> ownContext_ =
+      ScriptState.IdleContext ? std::move(ScriptState.IdleContext) : std::make_unique<CommandContext>();
+  CommandContext& context_ = *ownContext_;
   std::string leftScratch_;
   std::string rightScratch_;
 };

@@ -1,7 +1,12 @@
 // The script side's process-wide record.
 #include "script/script_state.h"
 
+#include "script/dispatch.h"
+
 namespace loom {
+
+TScriptState::TScriptState() = default;
+TScriptState::~TScriptState() = default;
 
 TScriptState ScriptState;
 
@@ -18,6 +23,7 @@ void ResetScriptState() {
   s.NotDefined = "[ND]";
   s.Scrambled = "N";
   SetSuccess(false);
+  s.IdleContext.reset();
 }
 
 }  // namespace loom

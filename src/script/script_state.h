@@ -2,11 +2,14 @@
 // that have no engine field (TCfg) and the special variables that keep a string of their own.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "script/model.h"
 
 namespace loom {
+
+class CommandContext;
 
 // The $Cfg values that have no field in TEngineInfo.
 struct TCfg {
@@ -40,6 +43,13 @@ struct TScriptState {
   std::string Scrambled = "N";       // $Scrambled
 
   bool SuccessFlag = false;          // outcome of the last command that reports success
+
+  // The executor's command context between step runs, so that its work texts keep their storage
+  // from one record to the next; a step run takes it and gives it back.
+  std::unique_ptr<CommandContext> IdleContext;
+
+  TScriptState();
+  ~TScriptState();
 };
 
 extern TScriptState ScriptState;
