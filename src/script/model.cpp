@@ -134,7 +134,7 @@ void TScriptModel::ResolveElement(TParm& parm, std::string_view initialForNew) {
   parm.Value = element;
 }
 
-std::string_view ItemValue(const TParm& parm, std::string& scratch) {
+std::string_view ItemValueWithSuffix(const TParm& parm, std::string& scratch) {
   std::string_view text = *parm.Value->ValueRef;
   if (parm.RangeFrom != 0) {
     int64_t from = std::max<int64_t>(parm.RangeFrom, 1);

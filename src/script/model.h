@@ -149,7 +149,11 @@ class TScriptModel {
 // increment suffix (the variable itself is not changed). The view points into the variable (or
 // into scratch for an increment) and is valid until either is written. An increment of a value
 // that is not a whole number raises category 2 ("Cannot increment variable ...").
-std::string_view ItemValue(const TParm& parm, std::string& scratch);
+std::string_view ItemValueWithSuffix(const TParm& parm, std::string& scratch);
+inline std::string_view ItemValue(const TParm& parm, std::string& scratch) {
+  if (parm.RangeFrom == 0 && parm.Step == 0) return *parm.Value->ValueRef;
+  return ItemValueWithSuffix(parm, scratch);
+}
 
 // The whole value a parameter's variable or literal holds, suffixes not applied.
 inline const std::string& StoredValue(const TParm& parm) { return *parm.Value->ValueRef; }
