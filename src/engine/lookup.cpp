@@ -132,17 +132,13 @@ void TLookupTables::Remove(std::string_view shortName) {
 
 namespace {
 
-// The table of Lookup and MassChange: category 6 when it is not defined, the message starting
-// with what the command calls the name. The message is only built for the report.
-const TLuKeys& RequireTable(std::string_view shortName, std::string_view nameWord,
-                            std::initializer_list<ReportValue> values) {
-  const TLuKeys* table = FindLookupTable(shortName);
-  if (table == nullptr) {
-    std::string message(nameWord);
-    message.append(" for lookup file (").append(shortName).append(") not previously defined by LookupFile command");
-    RaiseCommandError(kCatLookupNotFound, message, values);
-  }
-  return *table;
+// Category 6 for a table that is not defined, the message starting with what the command calls
+// the name. Callers build the report values only when they raise: a value is a copy.
+[[noreturn]] void RaiseUndefinedTable(std::string_view shortName, std::string_view nameWord,
+                                      std::initializer_list<ReportValue> values) {
+  std::string message(nameWord);
+  message.append(" for lookup file (").append(shortName).append(") not previously defined by LookupFile command");
+  RaiseCommandError(kCatLookupNotFound, message, values);
 }
 
 }  // namespace
@@ -158,10 +154,11 @@ bool Lookup(std::string& result, std::string_view key, std::string_view shortNam
     RaiseCommandError(kCatLookupFileUnusable, "Attempted Lookup without first defining any tables with LookupFile",
                       {kVariableMarker, key, shortName, caseControl});
   }
-  const TLuKeys& table = RequireTable(shortName, "Table name", {kVariableMarker, key, shortName, caseControl});
+  const TLuKeys* table = FindLookupTable(shortName);
+  if (table == nullptr) RaiseUndefinedTable(shortName, "Table name", {kVariableMarker, key, shortName, caseControl});
   // key may view the text of the result variable itself: it is searched before result changes.
   const TLuKeys::Entry* entry = nullptr;
-  if (!key.empty()) entry = control == 'G' ? table.FindIgnoreCase(key) : table.FindExact(key);
+  if (!key.empty()) entry = control == 'G' ? table->FindIgnoreCase(key) : table->FindExact(key);
   if (entry == nullptr) {
     result.clear();
     return false;
@@ -201,7 +198,9 @@ void MassChange(std::string& variable, std::string_view shortName, std::string_v
     RaiseCommandError(kCatParameter, "Short name for lookup file cannot be null",
                       {kVariableMarker, shortName, caseControl});
   }
-  const TLuKeys& table = RequireTable(shortName, "Short name", {kVariableMarker, shortName, caseControl});
+  const TLuKeys* found = FindLookupTable(shortName);
+  if (found == nullptr) RaiseUndefinedTable(shortName, "Short name", {kVariableMarker, shortName, caseControl});
+  const TLuKeys& table = *found;
   if (control != 'G' && control != 'M') RaiseInternalError("QE-MC-C-CU", std::string(1, control));
   if (variable.empty()) return;
   const bool ignoreCase = control == 'G';
