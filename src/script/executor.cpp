@@ -49,7 +49,7 @@ class Executor {
   TScriptLine* stepEnd_ = nullptr;
   bool skipAdvance_ = false;
   int depth_ = 0;
-  std::array<CallFrame, kMaxCallDepth> calls_{};
+  std::array<CallFrame, kMaxCallDepth> calls_;  // written before read: left uninitialised, as a Main step runs per record
   int callDepth_ = 0;
   // The context kept between step runs, or a new one when another run holds it.
   std::unique_ptr<CommandContext> ownContext_ =
