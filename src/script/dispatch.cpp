@@ -2,7 +2,6 @@
 // for every command code, grouped by family.
 #include "script/dispatch.h"
 
-#include <functional>
 #include <optional>
 #include <span>
 
@@ -70,11 +69,7 @@ std::string& CommandContext::Variable(int n) {
   return *line_->Parms[static_cast<size_t>(n - 1)]->Value->ValueRef;
 }
 
-std::string_view CommandContext::Detached(std::string_view view, const std::string& changing) {
-  if (view.empty()) return {};
-  std::less_equal<const char*> atMost;
-  const char* begin = changing.data();
-  if (!(atMost(begin, view.data()) && atMost(view.data(), begin + changing.size()))) return view;
+std::string_view CommandContext::DetachedCopy(std::string_view view) {
   if (detachedUsed_ == detached_.size()) detached_.push_back(std::make_unique<std::string>());
   std::string& copy = *detached_[detachedUsed_++];
   copy.assign(view);

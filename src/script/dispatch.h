@@ -31,6 +31,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -78,7 +79,13 @@ class CommandContext {
   void SwapTarget(std::string& text) { Target().swap(text); }
 
   // view, copied into a scratch text of its own when it lies inside `changing`.
-  std::string_view Detached(std::string_view view, const std::string& changing);
+  std::string_view Detached(std::string_view view, const std::string& changing) {
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(changing.data());
+    const uintptr_t at = reinterpret_cast<uintptr_t>(view.data());
+    if (view.empty()) return {};
+    if (at < begin || at > begin + changing.size()) return view;
+    return DetachedCopy(view);
+  }
 
   void SetSuccess(bool success);
   [[noreturn]] void ScriptError(std::string_view message);
@@ -96,6 +103,7 @@ class CommandContext {
 
  private:
   [[noreturn]] void MissingParm(int n) const;
+  std::string_view DetachedCopy(std::string_view view);
   std::string& Scratch(int n);
 
   // Nothing here allocates until a line needs it: a context is made for every step run.
