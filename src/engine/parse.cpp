@@ -2,6 +2,7 @@
 #include "engine/parse.h"
 
 #include <array>
+#include <cstring>
 
 #include "common/numbers.h"
 #include "engine/command_table.h"
@@ -191,10 +192,49 @@ bool FoldedMatchAt(const std::array<unsigned char, 256>& up, std::string_view ha
   return true;
 }
 
+// Whether the n bytes at a and b are equal; find strings are short, so a loop beats a call.
+bool SameBytes(const char* a, const char* b, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+// First index at or after start where needle occurs byte for byte; npos when none. needle is
+// not empty.
+size_t FindBytes(std::string_view hay, std::string_view needle, size_t start) {
+  const size_t n = needle.size();
+  if (start > hay.size() || hay.size() - start < n) return std::string_view::npos;
+  const char* at = hay.data() + start;
+  const char* const last = hay.data() + (hay.size() - n);  // the last place a match can start
+  while (at <= last) {
+    at = static_cast<const char*>(std::memchr(at, needle[0], static_cast<size_t>(last - at) + 1));
+    if (at == nullptr) return std::string_view::npos;
+    if (SameBytes(at + 1, needle.data() + 1, n - 1)) return static_cast<size_t>(at - hay.data());
+    ++at;
+  }
+  return std::string_view::npos;
+}
+
+// Start of the rightmost byte-for-byte occurrence; npos when none. needle is not empty.
+size_t FindLastBytes(std::string_view hay, std::string_view needle) {
+  const size_t n = needle.size();
+  if (hay.size() < n) return std::string_view::npos;
+  size_t span = hay.size() - n + 1;  // the places a match can start: 0 .. span - 1
+  while (span > 0) {
+    const void* at = memrchr(hay.data(), needle[0], span);
+    if (at == nullptr) return std::string_view::npos;
+    const size_t index = static_cast<size_t>(static_cast<const char*>(at) - hay.data());
+    if (SameBytes(hay.data() + index + 1, needle.data() + 1, n - 1)) return index;
+    span = index;
+  }
+  return std::string_view::npos;
+}
+
 // First index at or after start where needle occurs; npos when none. needle is not empty.
 // NUL bytes are ordinary data on both sides.
 size_t FindForward(std::string_view hay, std::string_view needle, size_t start, bool ignoreCase) {
-  if (!ignoreCase) return hay.find(needle, start);
+  if (!ignoreCase) return FindBytes(hay, needle, start);
   if (needle.size() > hay.size()) return std::string_view::npos;
   const auto& up = UpperTable();
   const size_t last = hay.size() - needle.size();
@@ -207,7 +247,7 @@ size_t FindForward(std::string_view hay, std::string_view needle, size_t start, 
 
 // Start of the rightmost occurrence (occurrences may overlap); npos when none.
 size_t FindLast(std::string_view hay, std::string_view needle, bool ignoreCase) {
-  if (!ignoreCase) return hay.rfind(needle);
+  if (!ignoreCase) return FindLastBytes(hay, needle);
   if (needle.size() > hay.size()) return std::string_view::npos;
   const auto& up = UpperTable();
   for (size_t i = hay.size() - needle.size() + 1; i-- > 0;) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 #include "engine/command_table.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
@@ -76,6 +79,41 @@ void RunCases(const std::vector<ParseCase>& cases) {
         EXPECT_EQ(source, c.after);
       }
     }
+  }
+}
+
+// Find strings are located as a plain search of the bytes would: the first, the m-th
+// (non-overlapping) and the last (overlapping) occurrence, over random texts of a few bytes
+// with NUL among them.
+TEST_F(ParseTest, FindStringsMatchAPlainSearch) {
+  std::mt19937 random(42);
+  const char alphabet[] = {'a', 'b', '\0'};
+  auto text = [&](size_t maxSize) {
+    std::string t(std::uniform_int_distribution<size_t>(0, maxSize)(random), 'a');
+    for (char& c : t) c = alphabet[random() % 3];
+    return t;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const std::string source = text(12);
+    std::string needle = text(3);
+    if (needle.empty() || needle[0] == '\0') needle.insert(0, "b");  // a find string, never a number
+    const std::string_view hay(source);
+    // The m-th occurrence, each search resuming after the previous match.
+    const int occurrence = static_cast<int>(random() % 3) + 1;
+    size_t expected = std::string_view::npos;
+    size_t from = 0;
+    for (int k = 0; k < occurrence; ++k) {
+      expected = hay.find(needle, from);
+      if (expected == std::string_view::npos) break;
+      from = expected + needle.size();
+    }
+    SCOPED_TRACE(testing::PrintToString(source) + " " + testing::PrintToString(needle));
+    const std::string decapsulator = occurrence == 1 ? needle : std::to_string(occurrence) + "*" + needle;
+    EXPECT_EQ(FindPosn(source, decapsulator, "Include MatchCase"),
+              source.empty() || expected == std::string_view::npos ? "0" : std::to_string(expected + 1));
+    const size_t last = hay.rfind(needle);
+    EXPECT_EQ(FindPosn(source, ">*" + needle, "Include MatchCase"),
+              source.empty() || last == std::string_view::npos ? "0" : std::to_string(last + 1));
   }
 }
 
