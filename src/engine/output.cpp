@@ -153,6 +153,21 @@ void WriteOutput(std::string_view bytes) {
   AssignIntegerText(EngineState.BytesOutCount, EngineState.BytesOut);
 }
 
+void WriteOutputLineBytes(std::string_view text, std::string_view recordEnd) {
+  if (Writer.noOutput) return;
+  if (!Writer.file.IsOpen()) RaiseInternalError("QE-OW", "Output file not open");
+  if (!text.empty()) {
+    if (int code = Writer.file.Write(text)) RaiseOutputWriteError(code);
+    EngineState.BytesOut += static_cast<int64_t>(text.size());
+  }
+  if (int code = Writer.file.Write(recordEnd)) {
+    AssignIntegerText(EngineState.BytesOutCount, EngineState.BytesOut);
+    RaiseOutputWriteError(code);
+  }
+  EngineState.BytesOut += static_cast<int64_t>(recordEnd.size());
+  AssignIntegerText(EngineState.BytesOutCount, EngineState.BytesOut);
+}
+
 void FlushOutputFile() {
   if (!Writer.file.IsOpen()) return;
   if (int code = Writer.file.Flush()) RaiseOutputWriteError(code);

@@ -48,6 +48,10 @@ bool OutputIsNone();
 // category 19 when no output is open.
 void WriteOutput(std::string_view bytes);
 
+// WriteOutput(text) then WriteOutput(recordEnd), with BytesOutCount written once when both go
+// through (a failure of the second still leaves it counting the first). recordEnd is not empty.
+void WriteOutputLineBytes(std::string_view text, std::string_view recordEnd);
+
 // Writes out what is buffered for the output, keeping it open (nothing when none is open).
 // Raises category 15 ("Could not write to " + ActualOFN) when the file refuses it. The task
 // runner calls it before it closes the processing log, so that a failed final write is reported

@@ -63,8 +63,17 @@ std::string_view RecordEnd() {
 void WriteOutputLine(std::string_view text) {
   // The text goes out before the record end is decided, so an output type without one still
   // receives the text before the error.
-  WriteOutput(text);
-  WriteOutput(RecordEnd());
+  switch (static_cast<InputKind>(EngineState.OutputType)) {
+    case InputKind::Text:
+    case InputKind::TextLF:
+    case InputKind::TextCR:
+    case InputKind::Binary:
+      WriteOutputLineBytes(text, RecordEnd());
+      return;
+    default:
+      WriteOutput(text);
+      WriteOutput(RecordEnd());
+  }
 }
 
 void Output(std::string_view text) {
