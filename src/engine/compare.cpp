@@ -44,6 +44,13 @@ bool EqualIgnoringCase(std::string_view left, std::string_view right) {
   return true;
 }
 
+// The letter of a case-control setting; the two usual spellings without a word search.
+char CaseControlLetter(std::string_view setting) {
+  if (setting == "IgnoreCase") return 'G';
+  if (setting == "MatchCase") return 'M';
+  return MatchSingleOption(setting, kCompareOptions);
+}
+
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 std::string_view TrimBlanksAndControlsHere(std::string_view text) {
@@ -183,12 +190,18 @@ bool EvaluateComparison(std::string_view left, std::string_view comparator, std:
   if (row == nullptr) {
     RaiseCommandError(kCatParameter, "Unrecognized comparison (check parm2)", {left, comparator, right});
   }
-  const uint8_t code = row->Code;
+  return EvaluateComparison(left, *row, comparator, right, caseControl);
+}
+
+bool EvaluateComparison(std::string_view left, const TComparison& row, std::string_view comparator,
+                        std::string_view right, std::string_view caseControl) {
+  if (!EngineState.Nested) EngineState.CurrentCommand = kCmdQue;
+  const uint8_t code = row.Code;
   const std::string_view originalRight = right;
   bool ignoreCase = false;
   std::string upperLeft;
   std::string upperRight;
-  if (HonoursCaseControl(code) && MatchSingleOption(caseControl, kCompareOptions) == 'G') {
+  if (HonoursCaseControl(code) && CaseControlLetter(caseControl) == 'G') {
     ignoreCase = true;
     // Equality needs no upper-case copies: the values are compared through the table.
     if (code == kCmpTextEqual) return EqualIgnoringCase(left, right);

@@ -72,6 +72,11 @@ bool HonoursCaseControl(uint8_t code);
 bool EvaluateComparison(std::string_view left, std::string_view comparator, std::string_view right,
                         std::string_view caseControl);
 
+// The same for a comparator whose row the caller has already found (row is
+// FindComparison(comparator)), so that a line tested for every record looks it up once.
+bool EvaluateComparison(std::string_view left, const TComparison& row, std::string_view comparator,
+                        std::string_view right, std::string_view caseControl);
+
 // The Que command. parms are: the stored value of parameter 1, parameters 2 and 3, and the case
 // control when given (else the CompareCtrl setting is used). With more than four parameters the
 // result is "Y" without any comparison. Returns "Y" or "N"; raises as EvaluateComparison.

@@ -106,8 +106,17 @@ void Executor::ResolveElements(TScriptLine& line) {
 bool Executor::ConditionHolds(TScriptLine& line) {
   // An Otherwise line runs when the If line before it did not; it records no outcome itself.
   if (line.Condition == script_.OtherwiseMarker()) return !line.Prev->LastResult;
-  line.LastResult = EvaluateComparison(ItemValue(*line.Left, leftScratch_), *line.Condition->ValueRef,
-                                       ItemValue(*line.Right, rightScratch_), CompareControl());
+  // The comparator (a word, or $Compare) is looked up again only when its text changed.
+  const std::string& comparator = *line.Condition->ValueRef;
+  if (line.ConditionRow == nullptr || comparator != line.ConditionWord) {
+    line.ConditionRow = FindComparison(comparator);
+    line.ConditionWord = comparator;
+  }
+  const std::string_view left = ItemValue(*line.Left, leftScratch_);
+  const std::string_view right = ItemValue(*line.Right, rightScratch_);
+  line.LastResult = line.ConditionRow != nullptr
+                        ? EvaluateComparison(left, *line.ConditionRow, comparator, right, CompareControl())
+                        : EvaluateComparison(left, comparator, right, CompareControl());
   return line.LastResult;
 }
 

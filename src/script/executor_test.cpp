@@ -158,6 +158,16 @@ TEST_F(ExecutorTest, CompareVariableAndCaseControl) {
   EXPECT_EQ(CompareControl(), "IgnoreCase");
 }
 
+TEST_F(ExecutorTest, ConditionLineFollowsAChangedCompare) {
+  // The same If line over three records, $Compare changed after the first.
+  const char* script =
+      "If $Data $Compare 'b' OutEnd 'hit ' $Data\r\n"
+      "$Compare = '<>'\r\n";
+  EXPECT_EQ(Output(script, {0}, {"b", "b", "c"}), "hit b\r\nhit c\r\n");
+  RunResult result = Run("$Compare = '=>='\r\nIf 'a' $Compare 'b' Output 'x'");
+  EXPECT_EQ(result.error.substr(0, 61), "Error in Que command\r\n\r\nUnrecognized comparison (check parm2)");
+}
+
 TEST_F(ExecutorTest, CompareCtrlRefusesOtherWords) {
   RunResult result = Run("Output 'a'\r\nCompareCtrl 'Ignore'");
   EXPECT_EQ(result.error, ScriptErrorText(2, "Unrecognized CompareCtrl parameter (Ignore)\r\nValid choices are "

@@ -13,6 +13,7 @@
 namespace loom {
 
 struct TScriptLine;
+struct TComparison;
 
 // A variable, special variable, literal or comparator. Every read and write of its value goes
 // through ValueRef, which points at OwnValue or, for a special variable, at the engine field it
@@ -82,6 +83,9 @@ struct TScriptLine {
   bool HasElements = false;       // target, Left, Right or a parameter is of kind 'A'
   int Depth = 0;                  // blocks open where the line stands (before its own effect)
   std::unique_ptr<TLineMemo> Memo;  // made by the line's handler when it first runs
+  // The executor's memo of the condition: the comparator text last looked up and its row.
+  std::string ConditionWord;
+  const TComparison* ConditionRow = nullptr;
 };
 
 // The lines, parameters and variables of one compiled script, with the name index. Objects keep
