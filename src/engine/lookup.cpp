@@ -103,17 +103,26 @@ std::vector<TLookupTables::Named>::iterator TLookupTables::Position(const std::s
 }
 
 TLuKeys* TLookupTables::Find(std::string_view shortName) {
+  if (lastKeys_ != nullptr && shortName == lastName_) return lastKeys_;
   std::string name(shortName);
-  if (auto it = byExactName_.find(name); it != byExactName_.end()) return it->second;
-  std::string sortKey = LookupSortKey(shortName);
-  auto it = Position(sortKey);
-  if (it == tables_.end() || it->SortKey != sortKey) return nullptr;
-  byExactName_.emplace(std::move(name), it->Keys.get());
-  return it->Keys.get();
+  TLuKeys* keys = nullptr;
+  if (auto it = byExactName_.find(name); it != byExactName_.end()) {
+    keys = it->second;
+  } else {
+    std::string sortKey = LookupSortKey(shortName);
+    auto position = Position(sortKey);
+    if (position == tables_.end() || position->SortKey != sortKey) return nullptr;
+    keys = position->Keys.get();
+    byExactName_.emplace(name, keys);
+  }
+  lastName_ = std::move(name);
+  lastKeys_ = keys;
+  return keys;
 }
 
 void TLookupTables::Put(std::string_view shortName, std::unique_ptr<TLuKeys> keys) {
   byExactName_.clear();
+  lastKeys_ = nullptr;
   std::string sortKey = LookupSortKey(shortName);
   auto it = Position(sortKey);
   if (it != tables_.end() && it->SortKey == sortKey) {
@@ -125,6 +134,7 @@ void TLookupTables::Put(std::string_view shortName, std::unique_ptr<TLuKeys> key
 
 void TLookupTables::Remove(std::string_view shortName) {
   byExactName_.clear();
+  lastKeys_ = nullptr;
   std::string sortKey = LookupSortKey(shortName);
   auto it = Position(sortKey);
   if (it != tables_.end() && it->SortKey == sortKey) tables_.erase(it);

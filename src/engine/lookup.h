@@ -93,6 +93,9 @@ struct TLookupTables {
   // Tables found by the exact bytes of a short name, so that Lookup and MassChange in every
   // record need no collation key. Cleared whenever the tables change.
   std::unordered_map<std::string, TLuKeys*> byExactName_;
+  // The last name found and its table, tried first (a script names the same table every record).
+  std::string lastName_;
+  TLuKeys* lastKeys_ = nullptr;
 };
 
 // LookupFile: loads the table shortName from the lookup file fileName (found on the search
