@@ -3,8 +3,9 @@
 
 #include "platform/codepage.h"
 
-#include <unicode/coll.h>
-#include <unicode/locid.h>
+#include <dlfcn.h>
+#include <unicode/ucol.h>
+#include <unicode/uvernum.h>
 
 #include <cstdlib>
 #include <memory>
@@ -14,10 +15,51 @@ namespace loom {
 
 namespace {
 
+#define LOOM_ICU_TEXT(x) LOOM_ICU_TEXT_EXPANDED(x)
+#define LOOM_ICU_TEXT_EXPANDED(x) #x
+
+// ICU's collation functions, looked up when the first collator is made. ICU is loaded then and
+// not when the program starts: most tasks never order texts, and mapping and relocating ICU's
+// libraries would cost every run more than the rest of its start-up. The names are ICU's
+// versioned symbols ("ucol_open" stands for "ucol_open_72" in ICU's headers).
+struct IcuCollation {
+  decltype(&ucol_open) Open = nullptr;
+  decltype(&ucol_close) Close = nullptr;
+  decltype(&ucol_setStrength) SetStrength = nullptr;
+  decltype(&ucol_strcoll) Compare = nullptr;
+  decltype(&ucol_getSortKey) SortKey = nullptr;
+};
+
+template <typename Function>
+void Bind(void* library, const char* name, Function& function) {
+  function = reinterpret_cast<Function>(dlsym(library, name));
+  if (function == nullptr) std::abort();  // not the ICU the program was built for: nothing can be ordered
+}
+
+const IcuCollation& Icu() {
+  static const IcuCollation api = [] {
+    void* library = dlopen("libicui18n.so." LOOM_ICU_TEXT(U_ICU_VERSION_MAJOR_NUM), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) std::abort();  // ICU is missing: nothing can be ordered
+    IcuCollation bound;
+    Bind(library, LOOM_ICU_TEXT(ucol_open), bound.Open);
+    Bind(library, LOOM_ICU_TEXT(ucol_close), bound.Close);
+    Bind(library, LOOM_ICU_TEXT(ucol_setStrength), bound.SetStrength);
+    Bind(library, LOOM_ICU_TEXT(ucol_strcoll), bound.Compare);
+    Bind(library, LOOM_ICU_TEXT(ucol_getSortKey), bound.SortKey);
+    return bound;
+  }();
+  return api;
+}
+
+struct CollatorClose {
+  void operator()(UCollator* collator) const { Icu().Close(collator); }
+};
+using CollatorPtr = std::unique_ptr<UCollator, CollatorClose>;
+
 struct Collators {
   std::string localeName;
-  std::unique_ptr<icu::Collator> caseSensitive;
-  std::unique_ptr<icu::Collator> ignoreCase;
+  CollatorPtr caseSensitive;
+  CollatorPtr ignoreCase;
 };
 
 std::string LocaleFromEnvironment() {
@@ -35,22 +77,21 @@ std::string IcuLocaleName(std::string_view posixName) {
   return name;
 }
 
-std::unique_ptr<icu::Collator> MakeCollator(const std::string& localeName, bool ignoreCase) {
+CollatorPtr MakeCollator(const std::string& localeName, bool ignoreCase) {
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::Collator> collator;
+  CollatorPtr collator;
   if (!localeName.empty()) {
-    collator.reset(icu::Collator::createInstance(icu::Locale(localeName.c_str()), status));
+    collator.reset(Icu().Open(localeName.c_str(), &status));
     // An unknown locale falls back to ICU's default locale, which may be the code-point POSIX
     // ordering: root is wanted instead.
     if (U_FAILURE(status) || status == U_USING_DEFAULT_WARNING) collator.reset();
   }
   if (!collator) {
     status = U_ZERO_ERROR;
-    collator.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));
+    collator.reset(Icu().Open("", &status));  // "" is the root collation
   }
   if (!collator || U_FAILURE(status)) std::abort();  // ICU's data is missing: nothing can be ordered.
-  status = U_ZERO_ERROR;
-  collator->setStrength(ignoreCase ? icu::Collator::SECONDARY : icu::Collator::TERTIARY);
+  Icu().SetStrength(collator.get(), ignoreCase ? UCOL_SECONDARY : UCOL_TERTIARY);
   return collator;
 }
 
@@ -80,9 +121,9 @@ Collators& GetCollators() {
   return *cache;
 }
 
-const icu::Collator& CollatorFor(bool ignoreCase) {
+const UCollator* CollatorFor(bool ignoreCase) {
   Collators& c = GetCollators();
-  return ignoreCase ? *c.ignoreCase : *c.caseSensitive;
+  return ignoreCase ? c.ignoreCase.get() : c.caseSensitive.get();
 }
 
 // Decodes into a small stack buffer, falling back to the heap for long texts, so that the
@@ -118,21 +159,20 @@ int CompareTextLocale(std::string_view a, std::string_view b, bool ignoreCase) {
   if (a == b) return 0;
   Utf16Buffer ua(a);
   Utf16Buffer ub(b);
-  UErrorCode status = U_ZERO_ERROR;
-  UCollationResult result = CollatorFor(ignoreCase).compare(ua.data(), ua.length(), ub.data(), ub.length(), status);
+  UCollationResult result = Icu().Compare(CollatorFor(ignoreCase), ua.data(), ua.length(), ub.data(), ub.length());
   return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
 }
 
 std::string CollationKey(std::string_view text, bool ignoreCase) {
   Utf16Buffer u(text);
-  const icu::Collator& collator = CollatorFor(ignoreCase);
+  const UCollator* collator = CollatorFor(ignoreCase);
   std::string key(text.size() * 4 + 16, '\0');
-  int32_t needed = collator.getSortKey(u.data(), u.length(), reinterpret_cast<uint8_t*>(key.data()),
-                                       static_cast<int32_t>(key.size()));
+  int32_t needed = Icu().SortKey(collator, u.data(), u.length(), reinterpret_cast<uint8_t*>(key.data()),
+                                 static_cast<int32_t>(key.size()));
   if (needed > static_cast<int32_t>(key.size())) {
     key.resize(needed);
-    needed = collator.getSortKey(u.data(), u.length(), reinterpret_cast<uint8_t*>(key.data()),
-                                 static_cast<int32_t>(key.size()));
+    needed = Icu().SortKey(collator, u.data(), u.length(), reinterpret_cast<uint8_t*>(key.data()),
+                           static_cast<int32_t>(key.size()));
   }
   // The key ends in one NUL byte, the only NUL it holds; drop it.
   key.resize(needed > 0 ? needed - 1 : 0);
