@@ -12,10 +12,12 @@ namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
+// Blanks, tabs and stray carriage returns: a CR left at a line's end (a line ended by CR CR LF)
+// is not part of a value, since rewriting the file would drop it.
 std::string_view TrimSpace(std::string_view text) {
-  size_t start = text.find_first_not_of(" \t");
+  size_t start = text.find_first_not_of(" \t\r");
   if (start == std::string_view::npos) return {};
-  size_t end = text.find_last_not_of(" \t");
+  size_t end = text.find_last_not_of(" \t\r");
   return text.substr(start, end - start + 1);
 }
 
