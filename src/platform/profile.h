@@ -11,7 +11,7 @@ namespace loom {
 // Every call opens the file, does its work and closes it again; nothing is cached.
 //
 // The file: section lines "[name]" and key lines "key=value", ended by CR LF or LF. Blanks
-// around section names, keys and values are ignored; section names and keys are matched ignoring
+// (and tabs and stray CRs) around section names, keys and values are ignored; section names and keys are matched ignoring
 // letter case; when a section or key appears twice the first one counts. A value enclosed in
 // double quotes is read without them. Lines before the first section, lines without "=", and
 // lines starting with ";" are ignored when reading and kept as they are when writing. Values are
