@@ -140,29 +140,48 @@ int64_t NullsCount(std::string_view data) {
   return count;
 }
 
+// Appends field to record between quotes, with every quote inside doubled. The quote is one
+// character or none; a blank quote is not doubled.
+void AppendQuoted(std::string& record, std::string_view field, const std::string& quote) {
+  record.append(quote);
+  if (quote.size() == 1 && quote[0] != ' ') {
+    const char mark = quote[0];
+    for (size_t at = field.find(mark); at != std::string_view::npos; at = field.find(mark)) {
+      record.append(field.substr(0, at + 1)).push_back(mark);
+      field.remove_prefix(at + 1);
+    }
+  }
+  record.append(field).append(quote);
+}
+
 void AddField(char kind, std::string_view data) {
   if (!EngineState.CsvEnabled) return;
   const bool quoted = kind == 'Q';
   const bool hasQuote = !EngineState.CsvQuote.empty();
   int64_t count = 0;
-  std::string field;
+  std::string_view field;
   if (kind == 'N') {
     count = NullsCount(data);
   } else {
     field = data;
   }
 
-  if (EngineState.CsvMaxWidth != 0) {
-    int64_t limit = quoted && hasQuote ? QuotedWidth(EngineState.CsvMaxWidth) : EngineState.CsvMaxWidth;
-    if (limit < 0) limit = 0;
-    if (static_cast<int64_t>(field.size()) > limit) field.resize(static_cast<size_t>(limit));
-  }
-  if (EngineState.CsvMinWidth != 0) {
-    if (!quoted) {
-      field = Pad(field, 'L', ' ', EngineState.CsvMinWidth);
-    } else {
-      field = Pad(field, 'R', ' ', hasQuote ? QuotedWidth(EngineState.CsvMinWidth) : EngineState.CsvMinWidth);
+  std::string sized;  // the field when a width setting changes it
+  if (EngineState.CsvMaxWidth != 0 || EngineState.CsvMinWidth != 0) {
+    sized.assign(field);
+    if (EngineState.CsvMaxWidth != 0) {
+      int64_t limit = quoted && hasQuote ? QuotedWidth(EngineState.CsvMaxWidth) : EngineState.CsvMaxWidth;
+      if (limit < 0) limit = 0;
+      if (static_cast<int64_t>(sized.size()) > limit) sized.resize(static_cast<size_t>(limit));
     }
+    if (EngineState.CsvMinWidth != 0) {
+      if (!quoted) {
+        sized = Pad(sized, 'L', ' ', EngineState.CsvMinWidth);
+      } else {
+        sized = Pad(sized, 'R', ' ', hasQuote ? QuotedWidth(EngineState.CsvMinWidth) : EngineState.CsvMinWidth);
+      }
+    }
+    field = sized;
   }
 
   const bool first = EngineState.CsvFirstField;
@@ -185,9 +204,7 @@ void AddField(char kind, std::string_view data) {
     record.append(field);
     return;
   }
-  const std::string& quote = EngineState.CsvQuote;
-  if (quote != " ") ReplaceAll(field, quote, quote + quote, 'O');
-  record.append(quote).append(field).append(quote);
+  AppendQuoted(record, field, EngineState.CsvQuote);
 }
 
 }  // namespace
@@ -199,13 +216,15 @@ void OutCSV(std::string_view data, std::string_view control) {
     EngineState.CsvEnabled = setting.front() == '+';
     setting.remove_prefix(1);
   }
-  std::string word = setting.empty() ? EngineState.CsvDefaultControl : std::string(setting);
+  std::string_view word = setting.empty() ? std::string_view(EngineState.CsvDefaultControl) : setting;
+  std::string withoutEllipsis;
   bool becomesDefault = false;
   const size_t ellipsis = word.find("...");
   if (ellipsis == 0) {
     word = EngineState.CsvDefaultControl;
-  } else if (ellipsis != std::string::npos) {
-    word.erase(ellipsis, 3);
+  } else if (ellipsis != std::string_view::npos) {
+    withoutEllipsis.assign(word).erase(ellipsis, 3);
+    word = withoutEllipsis;
     becomesDefault = true;
   }
   const char letter = MatchSingleOption(word, kOutCsvOptions);

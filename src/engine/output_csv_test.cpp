@@ -117,6 +117,7 @@ TEST_F(OutputCsvTest, BuildsRecords) {
       {"nulls padded: the first is the record start",
        {{"", "Init"}, {"MinWidth 2", "Control"}, {"3", "Nulls"}},
        "  ,  ,  "},
+      {"quotes at both ends and side by side", {{"", "Init"}, {"\"\"x\"", "Quoted"}}, "\"\"\"\"\"x\"\"\""},
       {"quotechar other", {{"", "Init"}, {"QuoteChar '", "Control"}, {"it's \"x\"", "Quoted"}}, "'it''s \"x\"'"},
       {"quotechar space is not doubled",
        {{"", "Init"}, {"QuoteChar space", "Control"}, {"a b", "Quoted"}},
