@@ -8,11 +8,14 @@
 
 namespace loom {
 
-// An option word as it is matched: its first three letters (all of a shorter word), a to z
-// folded, packed into one number, and its length.
+// An option word as it is matched: the key that a setting word of three or more letters must
+// have to name it (its first three letters, a to z folded, packed into one number), and the key
+// of a two-letter setting word (the whole word, when it has two letters). kNoOptionKey where no
+// setting word can match: no packed word reaches it.
+inline constexpr uint32_t kNoOptionKey = 0xFFFFFFFF;
 struct PackedOptionWord {
-  uint32_t Key = 0;
-  size_t Size = 0;
+  uint32_t LongKey = kNoOptionKey;
+  uint32_t TwoLetterKey = kNoOptionKey;
 };
 
 inline constexpr size_t kMaxOptionWords = 16;
@@ -37,7 +40,9 @@ struct OptionList {
       const std::string_view word = rest.substr(0, blank);
       rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
       if (Count == kMaxOptionWords || Count == letters.size()) throw "an option list needs a letter for each word";
-      Packed[Count++] = PackedOptionWord{PackOptionLetters(word, word.size() < 3 ? word.size() : 3), word.size()};
+      PackedOptionWord& packed = Packed[Count++];
+      if (word.size() >= 3) packed.LongKey = PackOptionLetters(word, 3);
+      if (word.size() == 2) packed.TwoLetterKey = PackOptionLetters(word, 2);
     }
   }
 
@@ -51,10 +56,16 @@ struct OptionList {
   // one-letter word names nothing). npos when there is none.
   constexpr size_t IndexOf(std::string_view word) const {
     if (word.size() < 2) return std::string_view::npos;
-    const bool two = word.size() == 2;
-    const uint32_t key = PackOptionLetters(word, two ? 2 : 3);
+    if (word.size() == 2) {
+      const uint32_t key = PackOptionLetters(word, 2);
+      for (size_t i = 0; i < Count; ++i) {
+        if (Packed[i].TwoLetterKey == key) return i;
+      }
+      return std::string_view::npos;
+    }
+    const uint32_t key = PackOptionLetters(word, 3);
     for (size_t i = 0; i < Count; ++i) {
-      if (Packed[i].Key == key && (two ? Packed[i].Size == 2 : Packed[i].Size >= 3)) return i;
+      if (Packed[i].LongKey == key) return i;
     }
     return std::string_view::npos;
   }
