@@ -259,23 +259,40 @@ std::string SplitCSV(std::string_view text, std::string_view replacement, std::s
   if (!EngineState.Nested) EngineState.CurrentCommand = kCmdSplitCSV;
   // A separator that is not exactly one character never matches.
   const bool separatorUsable = separator.size() == 1;
+  const char separatorChar = separatorUsable ? separator.front() : '\0';
   std::string result;
   result.reserve(text.size());
+  // Runs of ordinary bytes are copied whole: outside quotes up to the next quote or separator,
+  // inside up to the next quote.
+  size_t i = 0;
   bool inQuotes = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '"') {
-      if (inQuotes && i + 1 < text.size() && text[i + 1] == '"') {
-        result.push_back('"');
-        ++i;
-      } else {
-        inQuotes = !inQuotes;
+  while (i < text.size()) {
+    if (inQuotes) {
+      const size_t quote = text.find('"', i);
+      if (quote == std::string_view::npos) {
+        result.append(text.substr(i));
+        break;
       }
-    } else if (!inQuotes && separatorUsable && c == separator.front()) {
-      result.append(replacement);
-    } else {
-      result.push_back(c);
+      result.append(text.substr(i, quote - i));
+      if (quote + 1 < text.size() && text[quote + 1] == '"') {
+        result.push_back('"');  // a doubled quote inside quotes gives one
+        i = quote + 2;
+      } else {
+        inQuotes = false;
+        i = quote + 1;
+      }
+      continue;
     }
+    size_t end = i;
+    while (end < text.size() && text[end] != '"' && !(separatorUsable && text[end] == separatorChar)) ++end;
+    result.append(text.substr(i, end - i));
+    if (end == text.size()) break;
+    if (text[end] == '"') {
+      inQuotes = true;
+    } else {
+      result.append(replacement);
+    }
+    i = end + 1;
   }
   return result;
 }

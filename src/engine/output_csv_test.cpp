@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
 #include <vector>
 
 #include "engine/command_table.h"
@@ -255,6 +257,41 @@ TEST_F(OutputCsvTest, SplitCsv) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(SplitCSV(c.text, c.replacement, c.separator), c.expected);
+  }
+}
+
+// SplitCSV as its rule reads, one byte at a time.
+std::string SplitCsvByteByByte(std::string_view text, std::string_view replacement, std::string_view separator) {
+  std::string result;
+  bool inQuotes = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      if (inQuotes && i + 1 < text.size() && text[i + 1] == '"') {
+        result.push_back('"');
+        ++i;
+      } else {
+        inQuotes = !inQuotes;
+      }
+    } else if (!inQuotes && separator.size() == 1 && c == separator[0]) {
+      result.append(replacement);
+    } else {
+      result.push_back(c);
+    }
+  }
+  return result;
+}
+
+TEST_F(OutputCsvTest, SplitCsvMatchesTheByteRule) {
+  std::mt19937 random(11);
+  const char bytes[] = {'a', ',', '"', ';', '\0'};
+  const std::string separators[] = {",", ";", "\"", std::string("\0", 1), ",;", ""};
+  for (int i = 0; i < 20000; ++i) {
+    std::string text(random() % 12, 'a');
+    for (char& c : text) c = bytes[random() % 5];
+    const std::string& separator = separators[random() % 6];
+    SCOPED_TRACE(testing::PrintToString(text) + " " + testing::PrintToString(separator));
+    EXPECT_EQ(SplitCSV(text, "|", separator), SplitCsvByteByByte(text, "|", separator));
   }
 }
 
