@@ -1,6 +1,6 @@
 // Micro-benchmarks of the engine's hot paths: ParseCore, SplitCSV, the CSV builder, the output
-// writer, Lookup on a 1,000-key table, BinaryToText, TrimChar, CalcReal and the record reader
-// for each input type.
+// writer, Lookup on a 1,000-key table, BinaryToText, TrimChar, CalcReal, option-word matching and
+// the record reader for each input type.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include "engine/engine_state.h"
 #include "engine/input.h"
 #include "engine/lookup.h"
+#include "engine/options.h"
 #include "engine/output.h"
 #include "engine/output_commands.h"
 #include "engine/output_csv.h"
@@ -191,6 +192,19 @@ BENCHMARK_CAPTURE(BM_CalcReal, Multiply, "3", "*", "12.50");
 BENCHMARK_CAPTURE(BM_CalcReal, Add, "1017.25", "+", "-3.5");
 // Operands and a result beyond the short-number paths: the C library reads and writes them.
 BENCHMARK_CAPTURE(BM_CalcReal, Large, "123456789012345678901", "*", "7.25");
+
+// ---- Option words --------------------------------------------------------------------------
+
+// One control setting matched against a packed option list, as every OutCSV, Lookup and
+// condition line does per record.
+void BM_MatchSingleOption(benchmark::State& state, const char* setting, const OptionList* list) {
+  Setup();
+  if (!Runs(state, [&] { MatchSingleOption(setting, *list); })) return;
+  for (auto _ : state) benchmark::DoNotOptimize(MatchSingleOption(setting, *list));
+}
+BENCHMARK_CAPTURE(BM_MatchSingleOption, OutCsvLastWord, "Unquoted", &kOutCsvOptions);
+BENCHMARK_CAPTURE(BM_MatchSingleOption, LookupMatchCase, "MatchCase", &kLookupOptions);
+BENCHMARK_CAPTURE(BM_MatchSingleOption, BinaryTypeAbbreviated, "i4s", &kBinaryTypeOptions);
 
 // ---- Record reader -------------------------------------------------------------------------
 
