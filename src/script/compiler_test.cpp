@@ -231,6 +231,18 @@ TEST_F(CompilerTest, ElementsAreResolvedByTheIndexValue) {
   EXPECT_EQ(script.ValueCount(), count);
 }
 
+TEST_F(CompilerTest, AConstantIndexHoldingABracketNamesOneElement) {
+  MustCompile("X('a[b') = 'v'\r\nOutput X('A[B') X(I)");
+  TScriptModel& script = ScriptState.Script;
+  TValue* element = Line(1).Target->Value;
+  EXPECT_EQ(element->Key, "X(A[B)");
+  EXPECT_EQ(Line(2).Parms[0]->Value, element);
+  *script.FindVariable("I")->ValueRef = "a[b";
+  TParm& byIndex = *Line(2).Parms[1];
+  script.ResolveElement(byIndex, "[ND]");
+  EXPECT_EQ(byIndex.Value, element);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Logical lines
 

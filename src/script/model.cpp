@@ -43,9 +43,16 @@ TValue* TScriptModel::FindVariable(std::string_view name) {
   return FindKey(keyBuffer_);
 }
 
-TValue* TScriptModel::GetVariable(std::string_view name, std::string_view initial, bool counted) {
+TValue* TScriptModel::GetVariable(std::string_view name, std::string_view initial, bool counted, bool wholeName) {
   if (!name.empty()) {
-    if (TValue* found = FindVariable(name)) {
+    TValue* found = nullptr;
+    if (wholeName) {
+      keyBuffer_ = UpperCase1252(name);
+      found = FindKey(keyBuffer_);
+    } else {
+      found = FindVariable(name);
+    }
+    if (found != nullptr) {
       if (found->RefCount != 0) ++found->RefCount;
       return found;
     }

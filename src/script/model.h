@@ -102,8 +102,9 @@ class TScriptModel {
 
   // The variable of a non-empty name: an existing one (its RefCount raised by one when it is
   // counted), or a new one with the initial value and RefCount 1 (counted) or 0. An empty name
-  // always gives a new unnamed value: literals and comparators.
-  TValue* GetVariable(std::string_view name, std::string_view initial, bool counted);
+  // always gives a new unnamed value: literals and comparators. With wholeName the name is looked
+  // up as it stands, not cut before a "[": the element name of a constant index may hold one.
+  TValue* GetVariable(std::string_view name, std::string_view initial, bool counted, bool wholeName = false);
 
   // Creates the special variable "$" + name bound to field; writes initial into the field when
   // given. Raises the internal errors for an empty or a duplicate name.

@@ -358,7 +358,8 @@ void ItemReader::ReadReference(TItem& item) {
     if (indexText.front() == '\'') indexText.remove_prefix(1);
     if (!indexText.empty() && indexText.back() == '\'') indexText.remove_suffix(1);
     if (indexText.empty()) Fail("Null array index");
-    parm.Value = script_.GetVariable(name + "(" + std::string(indexText) + ")", "", false);
+    // X('a[b') twice must be one element: its name is looked up whole, "[" included.
+    parm.Value = script_.GetVariable(name + "(" + std::string(indexText) + ")", "", false, true);
     return;
   }
   parm.Value = script_.GetVariable(name, "", true);
