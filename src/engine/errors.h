@@ -52,15 +52,24 @@ enum ErrorCategory : uint8_t {
 };
 
 // Every processing error; the message is the finished report text and the category is in
-// EngineState.LastErrorCategory.
+// EngineState.LastErrorCategory. Message() is the whole text: a report quotes script values,
+// which may hold NUL bytes, and what() ends at the first of them.
 class EParse : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit EParse(const std::string& message) : std::runtime_error(message), message_(message) {}
+  const std::string& Message() const noexcept { return message_; }
+
+ private:
+  std::string message_;
 };
-// The Stop command; the message is the text given to Stop, or empty.
+// The Stop command; the message is the text given to Stop, or empty. Message() as for EParse.
 class EParseStop : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit EParseStop(const std::string& message) : std::runtime_error(message), message_(message) {}
+  const std::string& Message() const noexcept { return message_; }
+
+ private:
+  std::string message_;
 };
 // The NextFile command; the message is the StepName.
 class ENextFile : public std::runtime_error {

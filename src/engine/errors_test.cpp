@@ -19,7 +19,7 @@ std::string MessageOf(F&& raise) {
   try {
     raise();
   } catch (const EParse& error) {
-    return error.what();
+    return error.Message();
   }
   ADD_FAILURE() << "no EParse raised";
   return {};
@@ -32,6 +32,13 @@ TEST_F(ErrorsTest, CommandErrorLayout) {
             "Error in Calc command\r\n\r\nDivision by zero\r\n\r\nParameters:\r\nParm1: '10'\r\nParm2: '/'\r\nParm3: '0'");
   EXPECT_EQ(EngineState.LastErrorCategory, kCatArithmetic);
   EXPECT_TRUE(EngineState.ErrorRaised);
+}
+
+TEST_F(ErrorsTest, ReportKeepsWhatFollowsANulByteInAValue) {
+  using namespace std::string_literals;
+  EngineState.CurrentCommand = kCmdParse;
+  std::string message = MessageOf([] { RaiseCommandError(kCatParameter, "m", {"a\0b"s, "c"}); });
+  EXPECT_EQ(message, "Error in Parse command\r\n\r\nm\r\n\r\nParameters:\r\nParm1: 'a\0b'\r\nParm2: 'c'"s);
 }
 
 TEST_F(ErrorsTest, CommandErrorBeforeAnyCommandIsUndetermined) {

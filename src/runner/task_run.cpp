@@ -216,11 +216,11 @@ bool ReportFailure(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
   } catch (const EParse& error) {
-    ShowErrorReport(error.what(), true);
+    ShowErrorReport(error.Message(), true);
     return true;
   } catch (const EParseStop& stop) {
-    if (*stop.what() == '\0') return false;
-    ShowErrorReport(stop.what(), false);
+    if (stop.Message().empty()) return false;
+    ShowErrorReport(stop.Message(), false);
     return true;
   }
 }
@@ -315,7 +315,7 @@ void RunTask(const TaskSettings& settings, const std::string& inputSpec, const s
     OpenEngine(inputSpec, outputName);
   } catch (const EParse& error) {
     ReleaseScript();
-    ShowErrorReport(error.what(), true);
+    ShowErrorReport(error.Message(), true);
     return;
   }
 

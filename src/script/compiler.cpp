@@ -506,7 +506,7 @@ bool PrepareScript(const std::string& name) {
     ScriptState.Present = true;
     return true;
   } catch (const EParse& error) {
-    ShowErrorReport(error.what(), true);
+    ShowErrorReport(error.Message(), true);
     return false;
   }
 }
