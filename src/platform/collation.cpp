@@ -7,6 +7,7 @@
 #include <unicode/ucol.h>
 #include <unicode/uvernum.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -30,16 +31,25 @@ struct IcuCollation {
   decltype(&ucol_getSortKey) SortKey = nullptr;
 };
 
+// Without ICU nothing can be ordered, and a task must not go on with a wrong order: the program
+// ends, saying why, as it would if the library had been linked and could not be loaded.
+[[noreturn]] void IcuMissing(const char* what) {
+  const char* reason = dlerror();
+  std::fprintf(stderr, "Cannot use ICU for collation (%s): %s\n", what, reason != nullptr ? reason : "not found");
+  std::abort();
+}
+
 template <typename Function>
 void Bind(void* library, const char* name, Function& function) {
   function = reinterpret_cast<Function>(dlsym(library, name));
-  if (function == nullptr) std::abort();  // not the ICU the program was built for: nothing can be ordered
+  if (function == nullptr) IcuMissing(name);  // not the ICU the program was built for
 }
 
 const IcuCollation& Icu() {
   static const IcuCollation api = [] {
-    void* library = dlopen("libicui18n.so." LOOM_ICU_TEXT(U_ICU_VERSION_MAJOR_NUM), RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) std::abort();  // ICU is missing: nothing can be ordered
+    constexpr const char* kLibrary = "libicui18n.so." LOOM_ICU_TEXT(U_ICU_VERSION_MAJOR_NUM);
+    void* library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) IcuMissing(kLibrary);
     IcuCollation bound;
     Bind(library, LOOM_ICU_TEXT(ucol_open), bound.Open);
     Bind(library, LOOM_ICU_TEXT(ucol_close), bound.Close);
