@@ -42,7 +42,17 @@ class SilentHost : public Host {
   bool OpenUrl(std::string_view) override { return false; }
   bool StartProgram(std::string_view, const std::vector<std::string>&) override { return false; }
 
+  // The clock moves on with every look at it, so that events are pumped every few hundred
+  // lines or records; after the budget of pumps the host asks for a stop, as a Cancel would.
+  uint32_t TickCount() override { return tick += kPumpPeriodMs; }
+  void PumpEvents() override {
+    if (pumpBudget != 0 && ++pumps >= pumpBudget) EngineState.StopRequested = true;
+  }
+
   size_t shown = 0;
+  uint32_t tick = 0;
+  size_t pumps = 0;
+  size_t pumpBudget = 0;
 };
 
 // The scratch folder lives in memory where it can: truncating a file on a disk file system
@@ -99,6 +109,7 @@ std::vector<std::string> SplitFields(std::string_view data, size_t count) {
 
 void StartRun() {
   Environment& env = Env();
+  env.host.pumps = 0;
   ResetEngineFiles();
   ReleaseLookupTables();
   FreeBookmarks();
@@ -122,5 +133,7 @@ std::string WriteScratchFile(std::string_view name, std::string_view content) {
 }
 
 size_t MessagesShown() { return Env().host.shown; }
+
+void SetPumpBudget(size_t pumps) { Env().host.pumpBudget = pumps; }
 
 }  // namespace loom::fuzz

@@ -37,4 +37,8 @@ std::string WriteScratchFile(std::string_view name, std::string_view content);
 // The number of plain messages and error reports the silent host has swallowed.
 size_t MessagesShown();
 
+// After this many event pumps of a run (one every 256 script lines or records) the silent host
+// requests a stop, as a Cancel button would; 0, the default, never stops.
+void SetPumpBudget(size_t pumps);
+
 }  // namespace loom::fuzz

@@ -101,6 +101,10 @@ def write_dictionaries():
     dictionary("script_compiler", commands + specials + options +
                ["If", "Otherwise", "=", "<>", "<=", ">=", "<", ">", "'", ">>", "; ", "\r\n", "[1 3]", "#",
                 "~DLSC~1.00"])
+    dictionary("task", commands + specials + options +
+               ["If", "Otherwise", "=", "<>", "<=", ">=", "<", ">", "'", ">>", "; ", "\r\n", "[1 3]", "#",
+                "Config", "TaskInit", "FileInit", "Main", "FileDone", "TaskDone", "Begin", "End", "Again",
+                "$CfgInpFileType", "$CfgOutFileType", "$CfgRecLen", "$CfgDelimiter", "$Data", "$OptionX"])
     dictionary("parse_core", ["Include", "Exclude", "IgnoreCase", "MatchCase", "Cut", "Relaxed", "*", "@*",
                               ">*", "<", "2*", "-1", "0x0A", "$1F"])
     dictionary("out_csv", ["Init", "Done", "Quoted", "Unquoted", "Nulls", "Stop", "Control", "...", "+", "-",
@@ -172,6 +176,20 @@ def main():
             write("record_reader", bytes([0x40 | 4, 0, 0, 0]) + data)   # BINARY, Manual Read Mode
             write("record_reader", bytes([0x88 | 1, 5, 0, 0]) + data)   # TEXT, RecLen 5, seeking
             write("record_reader", bytes([0xF0 | 4, 0, 0, 0]) + data)   # BINARY, largest RecLen
+
+    # Whole tasks: the script and the input of every case that names both in its folder.
+    for folder in case_folders():
+        path = os.path.join(folder, "args")
+        if not os.path.isfile(path):
+            continue
+        with open(path, "rb") as f:
+            args = [a for a in f.read().splitlines() if a]
+        named = {a[1:2].decode("latin-1").upper(): a[2:].decode("latin-1") for a in args if a[:1] == b"/" and len(a) > 2}
+        script = os.path.join(folder, named.get("S", ""))
+        data = os.path.join(folder, named.get("I", ""))
+        if "S" in named and "I" in named and os.path.isfile(script) and os.path.isfile(data):
+            with open(script, "rb") as f1, open(data, "rb") as f2:
+                write("task", fields(f1.read(), f2.read()[:MAX_SEED // 2]))
 
     # The command line: the arguments of every case.
     for folder in case_folders():
