@@ -42,7 +42,7 @@ std::string Compile(const std::string& script) {
   try {
     loom::CompileScriptText(script);
   } catch (const loom::EParse& error) {
-    outcome = error.what();
+    outcome = error.Message();
     if (outcome.empty()) outcome = "(empty report)";
   }
   loom::ReleaseScript();
