@@ -25,9 +25,10 @@ struct RefElement {
   std::abort();
 }
 
-bool AsciiFoldEqual(unsigned char a, unsigned char b) {
-  auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c; };
-  return fold(a) == fold(b);
+unsigned char OtherCase(unsigned char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
+  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
+  return c;
 }
 
 // Decodes the element string independently of the matcher; aborts when it is malformed.
@@ -41,10 +42,10 @@ std::vector<RefElement> Decode(std::string_view compiled, bool exact) {
       if (++i == compiled.size()) Fail("compiled pattern ends with *");
     }
     const char kind = compiled[i];
+    // Without exact matching a letter also accepts its other case (ASCII letters only).
     auto acceptChar = [&](unsigned char c) {
-      for (int b = 0; b < 256; ++b) {
-        if (exact ? b == c : AsciiFoldEqual(static_cast<unsigned char>(b), c)) e.accepts[b] = true;
-      }
+      e.accepts[c] = true;
+      if (!exact) e.accepts[OtherCase(c)] = true;
     };
     if (kind == '@') {
       if (i + 1 >= compiled.size()) Fail("literal without its character");
@@ -84,16 +85,16 @@ class Reference {
   Reference(const std::vector<RefElement>& elements, std::string_view text)
       : elements_(elements), text_(text), memo_((elements.size() + 1) * (text.size() + 1), -2) {}
 
-  long MatchFrom(size_t index, size_t pos) {
-    long& memo = memo_[index * (text_.size() + 1) + pos];
+  int32_t MatchFrom(size_t index, size_t pos) {
+    int32_t& memo = memo_[index * (text_.size() + 1) + pos];
     if (memo != -2) return memo;
     memo = Compute(index, pos);
     return memo;
   }
 
  private:
-  long Compute(size_t index, size_t pos) {
-    if (index == elements_.size()) return static_cast<long>(pos);
+  int32_t Compute(size_t index, size_t pos) {
+    if (index == elements_.size()) return static_cast<int32_t>(pos);
     const RefElement& e = elements_[index];
     if (e.kind == '^') return pos == 0 ? MatchFrom(index + 1, pos) : -1;
     if (e.kind == '$') return pos == text_.size() ? MatchFrom(index + 1, pos) : -1;
@@ -101,7 +102,7 @@ class Reference {
       size_t count = 0;
       while (pos + count < text_.size() && e.accepts[static_cast<unsigned char>(text_[pos + count])]) ++count;
       for (size_t k = count + 1; k-- > 0;) {
-        long end = MatchFrom(index + 1, pos + k);
+        int32_t end = MatchFrom(index + 1, pos + k);
         if (end >= 0) return end;
       }
       return -1;
@@ -112,16 +113,14 @@ class Reference {
 
   const std::vector<RefElement>& elements_;
   std::string_view text_;
-  std::vector<long> memo_;
+  std::vector<int32_t> memo_;
 };
 
-loom::PatternMatch ReferenceSearch(const std::vector<RefElement>& elements, std::string_view text, size_t from,
-                                   bool last) {
-  Reference reference(elements, text);
+loom::PatternMatch ReferenceSearch(Reference& reference, std::string_view text, size_t from, bool last) {
   loom::PatternMatch result;
   const size_t first = from <= 1 ? 0 : from - 1;
   for (size_t start = first; start < text.size(); ++start) {
-    long end = reference.MatchFrom(0, start);
+    int32_t end = reference.MatchFrom(0, start);
     if (end < 0) continue;
     result = {start + 1, static_cast<size_t>(end) - start};
     if (!last) break;
@@ -156,8 +155,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (first.Found() != last.Found() || (first.Found() && last.Start < first.Start)) Fail("first and last disagree");
   if (text.size() <= 200 && compiled.size() <= 400) {
     std::vector<RefElement> elements = Decode(compiled, exact);
-    Compare("first", first, ReferenceSearch(elements, text, from, false));
-    Compare("last", last, ReferenceSearch(elements, text, from, true));
+    Reference reference(elements, text);  // its memory serves both searches
+    Compare("first", first, ReferenceSearch(reference, text, from, false));
+    Compare("last", last, ReferenceSearch(reference, text, from, true));
   }
   return 0;
 }
