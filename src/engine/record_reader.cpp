@@ -254,9 +254,10 @@ size_t TakeInputBytes(size_t count, std::string& out) {
       taken += part;
       continue;
     }
-    // Large requests skip the buffer; they grow out a piece at a time so that a huge count at
-    // the end of a small file costs no more memory than the file holds.
-    size_t piece = std::min<size_t>(want, size_t{1} << 20);
+    // Large requests skip the buffer; they grow out a piece at a time, each piece as large as
+    // what has come so far (16 KB to 1 MB), so that a huge count at the end of a small file
+    // costs no more memory or time than the file holds.
+    size_t piece = std::min(want, std::clamp(taken, kReadBufferSize, size_t{1} << 20));
     size_t before = out.size();
     out.resize(before + piece);
     size_t got = ReadSome(out.data() + before, piece);

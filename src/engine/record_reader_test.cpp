@@ -242,6 +242,21 @@ TEST_F(RecordReaderTest, ByteAccessSharesTheBufferWithRecords) {
   EXPECT_EQ(EngineState.Data, "ne1");
 }
 
+TEST_F(RecordReaderTest, HugeByteCountsReadWhatTheFileHolds) {
+  // Several megabytes, so the pieces grow to their largest size; the bytes vary so that a piece
+  // read into the wrong place shows.
+  std::string content(3 * (size_t{1} << 20) + 5, '\0');
+  for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7 + i / 4096);
+  OpenContent(content, InputKind::Binary, 4);
+  std::string taken;
+  EXPECT_EQ(TakeInputBytes(size_t{2000000000}, taken), content.size());
+  EXPECT_TRUE(taken == content);
+  EXPECT_TRUE(InputAtEnd());
+  std::string atEnd;
+  EXPECT_EQ(TakeInputBytes(size_t{2000000000}, atEnd), 0u);
+  EXPECT_LE(atEnd.capacity(), kReadBufferSize + 64);
+}
+
 TEST(CounterText, IncrementsLikeAddIntegerTexts) {
   struct Case {
     std::string before;
