@@ -16,8 +16,9 @@
 
 namespace {
 
-// About 50,000 script lines or records.
-constexpr size_t kPumpBudget = 200;
+// About 10,000 script lines or records: more than any task on an input of a few kilobytes
+// needs, while a script that never ends costs a tenth of a second rather than half a second.
+constexpr size_t kPumpBudget = 40;
 
 }  // namespace
 
