@@ -91,6 +91,15 @@ Environment& Environment::Env() {
 
 Environment& Env() { return Environment::Env(); }
 
+// Every input starts from an empty scratch folder, so that a finding replays on its own and
+// name lookups never wade through the files of thousands of earlier inputs.
+void EmptyScratchFolder(const std::string& folder) {
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+    std::filesystem::remove_all(entry.path(), ignored);
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> SplitFields(std::string_view data, size_t count) {
@@ -110,6 +119,7 @@ std::vector<std::string> SplitFields(std::string_view data, size_t count) {
 void StartRun() {
   Environment& env = Env();
   env.host.pumps = 0;
+  EmptyScratchFolder(env.folder);
   ResetEngineFiles();
   ReleaseLookupTables();
   FreeBookmarks();

@@ -24,8 +24,9 @@ inline std::string_view AsText(const uint8_t* data, size_t size) {
 }
 
 // Makes the engine ready for one input: the first call creates a scratch home folder and puts
-// a silent host in place; every call puts EngineInfo and EngineState back to the desktop
-// program's start values, closes every engine file and releases any compiled script.
+// a silent host in place; every call empties the scratch folder, puts EngineInfo and EngineState
+// back to the desktop program's start values, closes every engine file and releases any
+// compiled script.
 void StartRun();
 
 // The scratch folder (ending in "/"), which is also the home folder.
