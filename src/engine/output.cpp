@@ -33,10 +33,12 @@ bool IsTextOutput() {
   return kind == InputKind::Text || kind == InputKind::TextLF || kind == InputKind::TextCR;
 }
 
-// Renames an existing regular output file to its backup name, replacing an older backup.
+// Renames an existing regular output file to its backup name, replacing an older backup. A name
+// of one of the process's own streams (/dev/stdout while it goes to a file) is no file of its own:
+// renaming it would take the link away and write the output beside the stream.
 void MakeOutputBackup() {
   std::optional<FileInfo> existing = GetFileInfo(EngineState.ActualOFN);
-  if (!existing || !existing->isRegular) return;
+  if (!existing || !existing->isRegular || IsProcessStreamName(EngineState.ActualOFN)) return;
   std::string backup = BackupName(EngineState.ActualOFN);
   if (FileExists(backup)) {
     if (int code = RemoveFile(backup)) {
@@ -50,10 +52,13 @@ void MakeOutputBackup() {
 }
 
 // Opens ActualOFN for appending: a regular file is continued at its end, or over a final code
-// 26 for the text types; a missing file is created; a special file is opened as it is.
+// 26 for the text types; a missing file is created; a special file or a stream of the process is
+// opened as it is.
 int OpenForAppend(File& file) {
   std::optional<FileInfo> existing = GetFileInfo(EngineState.ActualOFN);
-  if (!existing || !existing->isRegular) return file.Open(EngineState.ActualOFN, File::Mode::kAppend);
+  if (!existing || !existing->isRegular || IsProcessStreamName(EngineState.ActualOFN)) {
+    return file.Open(EngineState.ActualOFN, File::Mode::kAppend);
+  }
   if (int code = file.Open(existing->name, File::Mode::kReadWrite)) return code;
   std::optional<uint64_t> size = file.Size();
   if (!size) return file.LastCode();

@@ -209,6 +209,29 @@ TEST_F(OutputTest, SpecialFilesAreWrittenAsTheyAreWithoutBackup) {
   EXPECT_FALSE(info->isRegular);  // still the FIFO, never replaced
 }
 
+// /dev/stdout is a link to the process's descriptor; when the shell sends standard output to a
+// file, that descriptor is a regular file. The output must go through it, with no backup that
+// would rename the link and leave the output beside the stream.
+TEST_F(OutputTest, StreamOfTheProcessIsWrittenThroughWithoutBackup) {
+  std::string target = home.Write("target.txt", "old");
+  int fd = ::open(target.c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  std::string descriptor = "/proc/self/fd/" + std::to_string(fd);
+  std::string link = home / "out.txt";
+  ASSERT_EQ(::symlink(descriptor.c_str(), link.c_str()), 0);
+
+  WriteTask(link, "new");
+  EXPECT_EQ(home.Read("target.txt"), "new");
+  EXPECT_FALSE(FileExists(home / "out.bak"));
+  struct stat st;
+  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+
+  WriteTask("/dev/fd/" + std::to_string(fd), "+more", "Append");
+  EXPECT_EQ(home.Read("target.txt"), "new+more");
+  ::close(fd);
+}
+
 TEST_F(OutputTest, WriteFailureIsAFileProblem) {
   // Small writes are buffered, so the full device reports at close; large ones at once.
   OpenOutputFile("/dev/full", "New");

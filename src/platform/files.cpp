@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 
 #include "platform/codepage.h"
 #include "platform/fault_injection.h"
@@ -215,6 +217,28 @@ bool FolderExists(std::string_view name) {
 bool IsRegularFile(std::string_view name) {
   std::optional<FileInfo> info = GetFileInfo(name);
   return info && info->isRegular;
+}
+
+bool IsProcessStreamName(std::string_view name) {
+  namespace fs = std::filesystem;
+  std::string path = ResolveExistingName(name);
+  // A chain of links is followed one link at a time; the folder of each step is made canonical,
+  // which also resolves /dev/fd and /proc/self.
+  for (int step = 0; step < 40 && !path.empty(); ++step) {
+    fs::path entry(path);
+    fs::path folder = entry.has_parent_path() ? entry.parent_path() : fs::path(".");
+    std::error_code error;
+    std::string canonical = fs::weakly_canonical(folder, error).string();
+    if (!error && (canonical == "/proc" || canonical.starts_with("/proc/"))) return true;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+    std::string target(PATH_MAX, '\0');
+    ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+    if (length <= 0) return false;
+    target.resize(static_cast<size_t>(length));
+    path = target.starts_with('/') ? target : (folder / target).string();
+  }
+  return false;
 }
 
 int RemoveFile(std::string_view name) {

@@ -70,6 +70,10 @@ bool FileExists(std::string_view name);
 bool FolderExists(std::string_view name);
 // True when the name exists and is a regular file (after following links).
 bool IsRegularFile(std::string_view name);
+// True when the name, or a link it leads to, lies in /proc: /dev/stdout, /dev/stderr, /dev/fd/N
+// and /proc/self/fd/N are windows onto streams the process was handed (often a regular file that
+// the shell opened), so such a name must be written as it is and never renamed or replaced.
+bool IsProcessStreamName(std::string_view name);
 
 // Deletes a file; returns 0 or the code.
 int RemoveFile(std::string_view name);

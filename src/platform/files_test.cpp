@@ -200,6 +200,35 @@ TEST(FilesTest, RenameRemoveAndCreateFolder) {
   EXPECT_TRUE(FolderExists(tmp / "made"));
 }
 
+// The names of the process's own streams lead into /proc, directly or through links; they must
+// never be taken for files that can be renamed.
+TEST(FilesTest, ProcessStreamNames) {
+  TempFolder tmp;
+  tmp.Write("plain.txt", "x");
+  ASSERT_EQ(::symlink("/proc/self/fd/1", (tmp / "out").c_str()), 0);
+  ASSERT_EQ(::symlink("out", (tmp / "chain").c_str()), 0);
+  ASSERT_EQ(::symlink("plain.txt", (tmp / "toplain").c_str()), 0);
+  ASSERT_EQ(::symlink("loop2", (tmp / "loop1").c_str()), 0);
+  ASSERT_EQ(::symlink("loop1", (tmp / "loop2").c_str()), 0);
+  struct Case {
+    std::string name;
+    bool stream;
+  } cases[] = {
+      {"/proc/self/fd/1", true},  {"/dev/fd/1", true},        {tmp / "out", true},
+      {tmp / "OUT", true},        {tmp / "chain", true},      {tmp / "plain.txt", false},
+      {tmp / "toplain", false},   {tmp / "missing", false},   {tmp / "loop1", false},
+      {"/dev/null", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsProcessStreamName(c.name), c.stream);
+  }
+  struct stat st;
+  if (::lstat("/dev/stdout", &st) == 0 && S_ISLNK(st.st_mode)) {
+    EXPECT_TRUE(IsProcessStreamName("/dev/stdout"));
+  }
+}
+
 TEST(FilesTest, HomeFolder) {
   TempFolder tmp;
   SetHomeFolder("");
