@@ -89,7 +89,11 @@ class LoomRunHost : public ConsoleHost {
 class ConsoleFrontEnd : public TaskFrontEnd {
  public:
   explicit ConsoleFrontEnd(LoomRunHost& host) : host_(host) {}
+  // The steps are about to begin. Opening the engine clears StopRequested when it completes, so
+  // a Ctrl+C that came while it ran (reading standard input can take as long as the writer
+  // needs) would be lost and the task would run on with what it got; it cancels the task here.
   void SetRunningState(bool running) override {
+    if (running && g_signal != 0) EngineState.StopRequested = true;
     if (!running) host_.ClearProgress();
   }
 

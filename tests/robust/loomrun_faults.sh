@@ -5,6 +5,9 @@
 #   sigint           SIGINT in the middle of a 100 MB input: exit status 130, the log closed with
 #                    its error footer, the error file says "Processing cancelled", the output holds
 #                    whole records of the input, and no temporary file is left behind.
+#   sigint-stdin     SIGINT while the input is still being read from standard input: the task
+#                    is cancelled before its first step (exit 130, "Processing cancelled"), not
+#                    run on with whatever input came.
 # Usage: loomrun_faults.sh <check> <LoomRun>. Exit 77 (skipped) when the system lacks /dev/full.
 set -u
 check=$1
@@ -70,6 +73,20 @@ case $check in
     # Nothing else is left in the folder: no clipboard file, no half-written replacement.
     left=$(ls -A | grep -vxE 'big\.txt|ScrCopy\.txt|Out\.txt|LoomTool-Log\.txt|LoomTool-Error\.txt|\.stdout|\.stderr')
     [ -z "$left" ] || fail "files left behind: $left"
+    ;;
+
+  sigint-stdin)
+    # The writer holds standard input open for two seconds; SIGINT comes after a half.
+    (sleep 2; printf 'a\nb\n') | "$loomrun" /I- /OOut.txt /SScrCopy.txt > .stdout 2> .stderr &
+    pid=$!
+    sleep 0.5
+    kill -INT $pid 2>/dev/null || fail "LoomRun ended before it could be interrupted"
+    wait $pid
+    status=$?
+    [ $status -eq 130 ] || fail "exit status $status, expected 130"
+    expect_in LoomTool-Error.txt "Processing cancelled"
+    expect_in LoomTool-Log.txt "Processing ended with an error condition"
+    [ ! -s Out.txt ] || fail "the task ran on after the interruption"
     ;;
 
   *)
