@@ -136,7 +136,7 @@ std::string ConsoleHost::GetClipboardText() {
   if (!stdinRead_) {
     stdinRead_ = true;
     char buffer[65536];
-    while (true) {
+    while (!StopReadingInput()) {
       ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;

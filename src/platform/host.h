@@ -116,6 +116,12 @@ class ConsoleHost : public Host {
   bool OpenUrl(std::string_view url) override;
   bool StartProgram(std::string_view path, const std::vector<std::string>& args) override;
 
+ protected:
+  // Asked before each read of standard input and when a signal interrupts one: true stops the
+  // reading there (the text so far is the input). A program that lets Ctrl+C cancel its task
+  // answers true once the signal asked for that, so that it never waits on for input.
+  virtual bool StopReadingInput() { return false; }
+
  private:
   void WriteMessage(std::string_view text);
 

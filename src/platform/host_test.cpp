@@ -2,6 +2,7 @@
 #include "platform/host.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/test_host.h"
 
@@ -58,6 +59,29 @@ TEST(HostTest, TestHostRecordsAndAnswers) {
   EXPECT_EQ(host.GetClipboardText(), std::string("a\0b", 3));
   EXPECT_TRUE(host.StartProgram("/home/LoomScan", {"/D\"a;b\""}));
   EXPECT_EQ(host.startedPrograms[0], (std::vector<std::string>{"/home/LoomScan", "/D\"a;b\""}));
+}
+
+// Standard input taken as the clipboard: the whole text, NUL included; a host that asks to stop
+// (LoomRun after Ctrl+C) does not wait for a writer that keeps the input open and sends nothing.
+TEST(HostTest, ConsoleHostReadsStandardInputToItsEndUnlessToldToStop) {
+  struct StoppableHost : ConsoleHost {
+    bool stop = false;
+    bool StopReadingInput() override { return stop; }
+  };
+  int savedStdin = ::dup(STDIN_FILENO);
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ASSERT_EQ(::dup2(fds[0], STDIN_FILENO), STDIN_FILENO);
+  ::close(fds[0]);
+  StoppableHost stopped;
+  stopped.stop = true;
+  EXPECT_EQ(stopped.GetClipboardText(), "");
+  ASSERT_EQ(::write(fds[1], "a\0b", 3), 3);
+  ::close(fds[1]);
+  StoppableHost reading;
+  EXPECT_EQ(reading.GetClipboardText(), std::string("a\0b", 3));
+  ::dup2(savedStdin, STDIN_FILENO);
+  ::close(savedStdin);
 }
 
 TEST(HostTest, ConsoleHostStartsProgramsWithoutAShell) {

@@ -65,6 +65,10 @@ class LoomRunHost : public ConsoleHost {
   }
 
  protected:
+  // Ctrl+C while standard input is awaited (a terminal, a writer that is slow or stuck) ends the
+  // wait; the task is then cancelled before its first step.
+  bool StopReadingInput() override { return g_signal != 0; }
+
   void PumpEvents() override {
     if (!progress_ || !EngineState.EngineOpen) return;
     uint32_t now = TickCount();

@@ -5,9 +5,9 @@
 #   sigint           SIGINT in the middle of a 100 MB input: exit status 130, the log closed with
 #                    its error footer, the error file says "Processing cancelled", the output holds
 #                    whole records of the input, and no temporary file is left behind.
-#   sigint-stdin     SIGINT while the input is still being read from standard input: the task
-#                    is cancelled before its first step (exit 130, "Processing cancelled"), not
-#                    run on with whatever input came.
+#   sigint-stdin     SIGINT while LoomRun waits for its input on standard input: the wait ends at
+#                    once and the task is cancelled before its first step (exit 130, "Processing
+#                    cancelled"), not run on with whatever input came.
 # Usage: loomrun_faults.sh <check> <LoomRun>. Exit 77 (skipped) when the system lacks /dev/full.
 set -u
 check=$1
@@ -76,13 +76,26 @@ case $check in
     ;;
 
   sigint-stdin)
-    # The writer holds standard input open for two seconds; SIGINT comes after a half.
-    (sleep 2; printf 'a\nb\n') | "$loomrun" /I- /OOut.txt /SScrCopy.txt > .stdout 2> .stderr &
+    # A writer that keeps standard input open and sends nothing, as a terminal nobody types at.
+    mkfifo in.fifo
+    sleep 60 > in.fifo 2> /dev/null &
+    writer=$!
+    "$loomrun" /I- /OOut.txt /SScrCopy.txt < in.fifo > .stdout 2> .stderr &
     pid=$!
-    sleep 0.5
+    sleep 1
     kill -INT $pid 2>/dev/null || fail "LoomRun ended before it could be interrupted"
+    for _ in $(seq 1 100); do
+      kill -0 $pid 2>/dev/null || break
+      sleep 0.05
+    done
+    if kill -0 $pid 2>/dev/null; then
+      kill -KILL $pid; kill $writer
+      fail "LoomRun still waited for its input after SIGINT"
+    fi
     wait $pid
     status=$?
+    kill $writer 2>/dev/null
+    rm -f in.fifo
     [ $status -eq 130 ] || fail "exit status $status, expected 130"
     expect_in LoomTool-Error.txt "Processing cancelled"
     expect_in LoomTool-Log.txt "Processing ended with an error condition"
