@@ -22,6 +22,7 @@
 #include "engine/record_reader.h"
 #include "common/file_helpers.h"
 #include "common/messages.h"
+#include "platform/files.h"
 #include "platform/host.h"
 #include "script/compiler.h"
 #include "script/executor.h"
@@ -69,8 +70,11 @@ bool ConfirmOverwrite(const std::string& outputName) {
     std::string_view kind;
   };
   static constexpr Prefix kPrefixes[] = {{"SCR", "Script"}, {"HELP-", "Help"}, {"LUF", "Lookup"}};
+  // Tested like every other existing file: in any letter case, and a name the system cannot
+  // look at (too long, a loop of links) simply does not exist here; opening it reports why.
+  const bool exists = FileExists(fullName);
   for (const Prefix& prefix : kPrefixes) {
-    if (!std::filesystem::exists(fullName) || !baseName.starts_with(prefix.prefix)) continue;
+    if (!exists || !baseName.starts_with(prefix.prefix)) continue;
     std::string question = " \r\nYou are about to overwrite a file whose    \r\nname suggests that it is a ";
     question.append(prefix.kind).append(" file.\r\n\r\nDo you want to proceed?\r\n ");
     if (!CurrentHost().AskOkCancel(EngineInfo.ProjectName, question)) return false;
