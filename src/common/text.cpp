@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/numbers.h"
+#include "common/value_length.h"
 #include "platform/codepage.h"
 
 namespace loom {
@@ -129,6 +130,8 @@ void ReplaceAll(std::string& text, std::string_view find, std::string_view repla
     size_t pos = 0;
     while (pos + find.size() <= text.size()) {
       if (text.compare(pos, find.size(), find) == 0) {
+        // Passes can grow a text exponentially (ab -> bba doubles the b's on every pass).
+        CheckValueLength(result.size() + replacement.size());
         result += replacement;
         pos += find.size();
         changed = true;

@@ -6,6 +6,7 @@
 
 #include "common/numbers.h"
 #include "common/text.h"
+#include "common/value_length.h"
 #include "engine/command_table.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
@@ -36,6 +37,7 @@ std::string Padded(std::string_view text, std::string_view size, std::string_vie
   }
   if (problem) RaiseCommandError(kCatParameter, problem, {text, size, edge, padding});
   char side = MatchSingleOption(edge, kPaddedOptions);
+  CheckValueLength(static_cast<size_t>(*width));
   return Pad(text, side, padding.front(), *width);
 }
 

@@ -61,7 +61,11 @@ const std::string& CommandContext::Stored(int n) {
 
 void CommandContext::JoinInto(std::string& out, int from) {
   out.clear();
-  for (int n = from; n <= line_->ParmCount; ++n) out.append(Parm(n));
+  for (int n = from; n <= line_->ParmCount; ++n) {
+    std::string_view part = Parm(n);
+    CheckValueLength(out.size() + part.size());
+    out.append(part);
+  }
 }
 
 std::string& CommandContext::Variable(int n) {

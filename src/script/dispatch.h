@@ -20,6 +20,7 @@
 //     count keeps scripts from reaching it).
 //   - Stored(n): the whole text held by parameter n's variable or literal, suffixes not applied.
 //   - Joined(from), JoinInto(out, from): the parameters from `from` to the last, concatenated.
+//     Joining and SetTarget refuse a text longer than MaxValueLength() (common/value_length.h).
 //   - Variable(n): parameter n's variable (a literal's own value when the parameter is a literal),
 //     to change in place or to receive a result; Target(): the variable left of the command.
 //     SetTarget(text) assigns it.
@@ -37,6 +38,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/value_length.h"
 #include "engine/command_table.h"
 #include "script/model.h"
 
@@ -74,9 +76,15 @@ class CommandContext {
 
   std::string& Variable(int n);
   std::string& Target() { return *line_->Target->Value->ValueRef; }
-  void SetTarget(std::string_view text) { Target().assign(text); }
+  void SetTarget(std::string_view text) {
+    CheckValueLength(text.size());
+    Target().assign(text);
+  }
   // Gives the target the text's buffer (the text gets the target's old one).
-  void SwapTarget(std::string& text) { Target().swap(text); }
+  void SwapTarget(std::string& text) {
+    CheckValueLength(text.size());
+    Target().swap(text);
+  }
 
   // view, copied into a scratch text of its own when it lies inside `changing`.
   std::string_view Detached(std::string_view view, const std::string& changing) {

@@ -3,10 +3,12 @@
 #include "script/executor.h"
 
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "common/value_length.h"
 #include "engine/command_table.h"
 #include "engine/compare.h"
 #include "engine/engine.h"
@@ -81,6 +83,8 @@ class ExecutorTest : public ScriptFixture {
       result.flow = "NextFile";
     } catch (const ENextStep&) {
       result.flow = "NextStep";
+    } catch (const std::length_error& error) {
+      result.error = error.what();
     }
     CloseEngine();
     result.output = folder_.Read("Out.txt");
@@ -444,6 +448,37 @@ TEST_F(ExecutorTest, InPlaceCommandsSeeTheirOwnVariableSafely) {
   ASSERT_EQ(result.error, "");
   EXPECT_EQ(Value("X"), "aaba");
   EXPECT_EQ(Value("Z"), "ll");
+}
+
+// A value that doubles line after line, or a Change whose passes double it, ends with an error
+// at the limit instead of taking the machine's memory; an assignment that fails leaves its
+// variable as it was.
+TEST_F(ExecutorTest, ValuesStopAtTheLongestAllowed) {
+  struct LimitGuard {
+    ~LimitGuard() { SetMaxValueLength(kMaxValueLength); }
+  } guard;
+  SetMaxValueLength(64);
+  const struct {
+    const char* name;
+    const char* script;
+    bool fails;
+    int lengthOfX;  // -1: not checked
+  } cases[] = {
+      {"assignment doubling", "X = '12345678'\r\nI = 0\r\nBegin I #< 20\r\nX = X X\r\nInc I\r\nAgain", true, 64},
+      {"exactly at the limit", "X = '12345678'\r\nX = X X X X X X X X", false, 64},
+      {"a Call's value", "X = '12345678'\r\nX = X X X X X X X X\r\nCall P X 'x'\r\nProcedure P\r\nEnd", true, 64},
+      {"Padded", "X = Padded 'x' 65 'Right' ' '", true, 0},
+      {"Padded at the limit", "X = Padded 'x' 64 'Right' ' '", false, 64},
+      {"Change passes", "X = 'aaaaaaaaaab'\r\nChange X 'ab' 'bba' 'MultiPass'", true, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunResult result = Run(c.script);
+    EXPECT_EQ(result.error, c.fails ? "the result would be longer than 64 characters" : "");
+    if (c.lengthOfX >= 0) {
+      EXPECT_EQ(Value("X").size(), static_cast<size_t>(c.lengthOfX));
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
