@@ -1,6 +1,7 @@
 // Shared pieces of the fuzz targets.
 #include "fuzz_support.h"
 
+#include <sanitizer/allocator_interface.h>
 #include <stdlib.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <system_error>
 
 #include "common/search_path.h"
+#include "common/value_length.h"
 #include "engine/engine.h"
 #include "engine/engine_info.h"
 #include "engine/engine_state.h"
@@ -26,6 +28,10 @@
 namespace loom::fuzz {
 
 namespace {
+
+// Values may hold 1 MB here: scripts that double a value stop at that, rather than at gigabytes.
+constexpr size_t kMaxFuzzValueLength = 1 << 20;
+constexpr size_t kMemoryBudget = size_t{512} << 20;
 
 // Shows nothing, answers Cancel and No, has no clipboard and never starts anything.
 class SilentHost : public Host {
@@ -47,6 +53,9 @@ class SilentHost : public Host {
   uint32_t TickCount() override { return tick += kPumpPeriodMs; }
   void PumpEvents() override {
     if (pumpBudget != 0 && ++pumps >= pumpBudget) EngineState.StopRequested = true;
+    // A script that fills array after array with values near the limit is stopped before it
+    // takes the memory libFuzzer allows.
+    if (__sanitizer_get_current_allocated_bytes() > kMemoryBudget) EngineState.StopRequested = true;
   }
 
   size_t shown = 0;
@@ -119,6 +128,7 @@ std::vector<std::string> SplitFields(std::string_view data, size_t count) {
 void StartRun() {
   Environment& env = Env();
   env.host.pumps = 0;
+  SetMaxValueLength(kMaxFuzzValueLength);
   EmptyScratchFolder(env.folder);
   ResetEngineFiles();
   ReleaseLookupTables();

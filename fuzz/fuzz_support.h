@@ -26,7 +26,8 @@ inline std::string_view AsText(const uint8_t* data, size_t size) {
 // Makes the engine ready for one input: the first call creates a scratch home folder and puts
 // a silent host in place; every call empties the scratch folder, puts EngineInfo and EngineState
 // back to the desktop program's start values, closes every engine file and releases any
-// compiled script.
+// compiled script. Values may hold 1 MB, and the host stops a run (as a Cancel would) once it
+// holds more than 512 MB.
 void StartRun();
 
 // The scratch folder (ending in "/"), which is also the home folder.
