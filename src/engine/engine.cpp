@@ -145,7 +145,7 @@ void CloseEngine() {
   // 2. Output.
   int writeCode = CloseOutputFileQuietly();
   // 3. Clipboard output, also after a failed step or a failed final write.
-  int clipboardCode = HandOverClipboardOutput();
+  TClipboardHandOver clipboardFailure = HandOverClipboardOutput();
   // 4. Bookmarks.
   FreeBookmarks();
   // 5. Lookup tables.
@@ -153,7 +153,7 @@ void CloseEngine() {
   // 6. Closed.
   EngineState.EngineOpen = false;
   if (writeCode != 0) RaiseOutputWriteError(writeCode);
-  if (clipboardCode != 0) RaiseClipboardReopenError(clipboardCode);
+  if (clipboardFailure) RaiseClipboardError(clipboardFailure);
 }
 
 }  // namespace loom

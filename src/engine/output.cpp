@@ -197,17 +197,27 @@ void RaiseOutputWriteError(int code) {
   RaiseEngineError(kCatFileProblem, "Could not write to " + EngineState.ActualOFN, IoErrorText(code));
 }
 
-int HandOverClipboardOutput() {
-  if (!Writer.clipboard) return 0;
+TClipboardHandOver HandOverClipboardOutput() {
+  TClipboardHandOver result;
+  if (!Writer.clipboard) return result;
   int code = 0;
   std::optional<std::string> text = ReadWholeFile(EngineState.ActualOFN, &code);
-  if (!text) return code != 0 ? code : 2;
-  CurrentHost().SetClipboardText(*text);
-  return 0;
+  if (!text) {
+    result.readBackCode = code != 0 ? code : 2;
+    return result;
+  }
+  Host& host = CurrentHost();
+  host.SetClipboardText(*text);
+  result.handOverCode = host.ClipboardWriteError();
+  return result;
 }
 
-void RaiseClipboardReopenError(int code) {
-  RaiseEngineError(kCatFileProblem, "Could not re-open clipboard temporary file", IoErrorText(code));
+void RaiseClipboardError(const TClipboardHandOver& failure) {
+  if (failure.readBackCode != 0) {
+    RaiseEngineError(kCatFileProblem, "Could not re-open clipboard temporary file", IoErrorText(failure.readBackCode));
+  }
+  RaiseEngineError(kCatFileProblem, "Could not hand the output over to the clipboard",
+                   IoErrorText(failure.handOverCode));
 }
 
 }  // namespace loom

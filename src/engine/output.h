@@ -71,10 +71,21 @@ int CloseOutputFileQuietly();
 // at program start (tests and ResetEngineFiles).
 void DiscardOutput();
 
+// What failed when clipboard output was handed over: the IoErrorText code of reading the output
+// file back, or of the clipboard not taking the text (LoomRun's clipboard is standard output,
+// which can be full or closed); both 0 when nothing failed.
+struct TClipboardHandOver {
+  int readBackCode = 0;
+  int handOverCode = 0;
+  explicit operator bool() const { return readBackCode != 0 || handOverCode != 0; }
+};
+
 // When the output was the clipboard: reads the (closed) output file back and replaces the
-// host's clipboard text with it. Returns 0, or the IoErrorText code when the file cannot be read
-// (RaiseClipboardReopenError reports it). Nothing happens when the output was not the clipboard.
-int HandOverClipboardOutput();
-[[noreturn]] void RaiseClipboardReopenError(int code);
+// host's clipboard text with it. Returns what failed (RaiseClipboardError reports it). Nothing
+// happens when the output was not the clipboard.
+TClipboardHandOver HandOverClipboardOutput();
+// Category 15: "Could not re-open clipboard temporary file" when the file could not be read
+// back, else "Could not hand the output over to the clipboard"; the system's message as detail.
+[[noreturn]] void RaiseClipboardError(const TClipboardHandOver& failure);
 
 }  // namespace loom

@@ -118,7 +118,7 @@ void OutFile(std::string_view name, std::string_view mode) {
   MatchSingleOption(mode, kOutputModeOptions);
   CloseOutputFile();
   // Clipboard output is handed over now; once the next output is open, nothing would.
-  if (int code = HandOverClipboardOutput()) RaiseClipboardReopenError(code);
+  if (TClipboardHandOver failure = HandOverClipboardOutput()) RaiseClipboardError(failure);
   DropEmptyFallbackOutput();
   OpenOutputFile(name, mode);
 }

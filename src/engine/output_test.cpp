@@ -283,6 +283,17 @@ TEST_F(OutputTest, ClipboardFileThatCannotBeReadBack) {
             "Could not re-open clipboard temporary file\r\n\r\nFile not found");
 }
 
+// A clipboard that does not take the text (LoomRun's standard output on a full disk or closed)
+// is a file problem, reported after CloseEngine has finished its steps; never a silent success.
+TEST_F(OutputTest, ClipboardThatDoesNotTakeTheTextIsAFileProblem) {
+  OpenOutputFile("Clipboard", "New");
+  WriteOutput("lost");
+  host->clipboardWriteError = 101;
+  EXPECT_EQ(ReportOf([] { CloseEngine(); }, kCatFileProblem),
+            "Could not hand the output over to the clipboard\r\n\r\n" + IoErrorText(101));
+  EXPECT_FALSE(EngineState.EngineOpen);
+}
+
 TEST_F(OutputTest, NoneAfterClipboardHandsNothingOver) {
   host->clipboard = "untouched";
   OpenOutputFile("Clipboard", "New");

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/files.h"
+
 extern char** environ;
 
 namespace loom {
@@ -161,7 +163,11 @@ uint64_t HashBytes(std::string_view bytes) {
 void ConsoleHost::SetClipboardText(std::string_view text) {
   const bool continues = clipboardWritten_ > 0 && text.size() >= clipboardWritten_ &&
                          HashBytes(text.substr(0, clipboardWritten_)) == clipboardHash_;
-  WriteAll(STDOUT_FILENO, continues ? text.substr(clipboardWritten_) : text);
+  clipboardError_ = 0;
+  if (!WriteAll(STDOUT_FILENO, continues ? text.substr(clipboardWritten_) : text)) {
+    clipboardError_ = IoCodeFromErrno(errno);
+    return;
+  }
   clipboardWritten_ = text.size();
   clipboardHash_ = HashBytes(text);
 }

@@ -48,6 +48,8 @@ class Host {
   virtual std::string GetClipboardText() = 0;
   // Replaces the clipboard's content with text.
   virtual void SetClipboardText(std::string_view text) = 0;
+  // 0 when the last SetClipboardText took the whole text, else the IoErrorText code of why not.
+  virtual int ClipboardWriteError() const { return 0; }
 
   // Opens a link (web, mail, file) with the desktop's handler. False when that failed.
   virtual bool OpenUrl(std::string_view url) = 0;
@@ -113,6 +115,8 @@ class ConsoleHost : public Host {
   // that a text beginning with the one handed over before adds only its rest (a task that
   // hands its clipboard output over again after appending to it).
   void SetClipboardText(std::string_view text) override;
+  // Why standard output did not take the last text (full, closed), or 0.
+  int ClipboardWriteError() const override { return clipboardError_; }
   bool OpenUrl(std::string_view url) override;
   bool StartProgram(std::string_view path, const std::vector<std::string>& args) override;
 
@@ -131,6 +135,7 @@ class ConsoleHost : public Host {
   // The text handed over last: its length and a hash of its bytes.
   size_t clipboardWritten_ = 0;
   uint64_t clipboardHash_ = 0;
+  int clipboardError_ = 0;
 };
 
 }  // namespace loom

@@ -1,8 +1,14 @@
 // Tests of the host interface: the current host, message pumping and the test host.
 #include "platform/host.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/files.h"
 
 #include "platform/test_host.h"
 
@@ -82,6 +88,29 @@ TEST(HostTest, ConsoleHostReadsStandardInputToItsEndUnlessToldToStop) {
   EXPECT_EQ(reading.GetClipboardText(), std::string("a\0b", 3));
   ::dup2(savedStdin, STDIN_FILENO);
   ::close(savedStdin);
+}
+
+// Standard output as the clipboard: a text it does not take (a full device) is reported, not lost
+// in silence; the next text that goes through clears the report.
+TEST(HostTest, ConsoleHostReportsStandardOutputThatDoesNotTakeTheText) {
+  int full = ::open("/dev/full", O_WRONLY);
+  if (full < 0) GTEST_SKIP() << "no /dev/full here";
+  std::fflush(stdout);
+  int savedStdout = ::dup(STDOUT_FILENO);
+  ASSERT_EQ(::dup2(full, STDOUT_FILENO), STDOUT_FILENO);
+  ConsoleHost host;
+  host.SetClipboardText("text");
+  int fullCode = host.ClipboardWriteError();
+  int null = ::open("/dev/null", O_WRONLY);
+  ::dup2(null, STDOUT_FILENO);
+  host.SetClipboardText("text");
+  int nullCode = host.ClipboardWriteError();
+  ::dup2(savedStdout, STDOUT_FILENO);
+  ::close(savedStdout);
+  ::close(null);
+  ::close(full);
+  EXPECT_EQ(fullCode, IoCodeFromErrno(ENOSPC));
+  EXPECT_EQ(nullCode, 0);
 }
 
 TEST(HostTest, ConsoleHostStartsProgramsWithoutAShell) {

@@ -34,7 +34,10 @@ class TestHost : public Host {
                                       std::string_view defaultText, bool hideEcho) override;
   void ShowErrorReportDialog(const ErrorReportView& report) override;
   std::string GetClipboardText() override { return clipboard; }
-  void SetClipboardText(std::string_view text) override { clipboard = std::string(text); }
+  void SetClipboardText(std::string_view text) override {
+    if (clipboardWriteError == 0) clipboard = std::string(text);
+  }
+  int ClipboardWriteError() const override { return clipboardWriteError; }
   bool OpenUrl(std::string_view url) override;
   bool StartProgram(std::string_view path, const std::vector<std::string>& args) override;
   LocalDateTime Now() override { return now; }
@@ -48,6 +51,8 @@ class TestHost : public Host {
 
   std::vector<Shown> shown;
   std::string clipboard;
+  // When not 0, SetClipboardText fails with this IoErrorText code and leaves the clipboard alone.
+  int clipboardWriteError = 0;
   std::vector<std::string> openedUrls;
   // Each started program: the path followed by its arguments.
   std::vector<std::vector<std::string>> startedPrograms;

@@ -2,6 +2,8 @@
 # LoomRun under failing output and interruption, end to end:
 #   dev-full-append  appending (/EY) to /dev/full is a File problem: exit status 220, the error
 #                    file and the log's error footer say so, and the device stays a device.
+#   dev-full-stdout  the output "-" (standard output, LoomRun's clipboard) going to /dev/full is a
+#                    File problem too (exit 220, the error file), not a success that lost the output.
 #   sigint           SIGINT in the middle of a 100 MB input: exit status 130, the log closed with
 #                    its error footer, the error file says "Processing cancelled", the output holds
 #                    whole records of the input, and no temporary file is left behind.
@@ -43,6 +45,17 @@ case $check in
     expect_in LoomTool-Error.txt "File problem"
     expect_in LoomTool-Log.txt "Processing ended with an error condition"
     [ -c /dev/full ] || fail "/dev/full is no longer a device"
+    ;;
+
+  dev-full-stdout)
+    [ -c /dev/full ] || { echo "no /dev/full here"; exit 77; }
+    printf 'first\r\nsecond\r\n' > in.txt
+    "$loomrun" /Iin.txt /O- /SScrCopy.txt > /dev/full 2> .stderr
+    status=$?
+    [ $status -eq 220 ] || fail "exit status $status, expected 220"
+    expect_in LoomTool-Error.txt "Could not hand the output over to the clipboard"
+    expect_in LoomTool-Error.txt "File problem"
+    expect_in .stderr "Could not hand the output over to the clipboard"
     ;;
 
   sigint)
