@@ -203,7 +203,11 @@ void IncrementCounterText(std::string& counter) {
 bool ReadNextRecord() {
   CurrentHost().ProcessMessages();
   if (EngineState.StopRequested) ReportCancelled();
-  return ReadNextData();
+  bool more = ReadNextData();
+  // A stop that came while the read waited (a signal to LoomRun while it reads a pipe or a
+  // terminal whose writer was stopped by the same Ctrl+C) must not pass for the end of the input.
+  if (!more && EngineState.StopRequested) ReportCancelled();
+  return more;
 }
 
 bool ReadNextData() {

@@ -35,7 +35,8 @@ bool InputIsNone();
 // ---- Records ---------------------------------------------------------------------------------
 
 // The task runner's read: lets the host process pending events, raises "Processing cancelled"
-// (category 1) when a stop was requested, otherwise ReadNextData.
+// (category 1) when a stop was requested, otherwise ReadNextData; a stop requested while that
+// read waited is raised too when the read found the end, instead of ending the input quietly.
 bool ReadNextRecord();
 
 // Delivers the next record into EngineState.Data by EngineState.InputType and returns true, or

@@ -36,6 +36,9 @@ extern "C" void OnStopSignal(int signal) {
 void InstallSignalHandlers() {
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
+  // The first signal cancels the task; a second one ends the program at once, as a stuck read
+  // (a terminal or a pipe whose writer sends nothing) would otherwise keep it waiting.
+  action.sa_flags = SA_RESETHAND;
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);

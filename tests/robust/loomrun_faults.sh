@@ -7,6 +7,10 @@
 #   sigint           SIGINT in the middle of a 100 MB input: exit status 130, the log closed with
 #                    its error footer, the error file says "Processing cancelled", the output holds
 #                    whole records of the input, and no temporary file is left behind.
+#   sigint-last-read SIGINT while LoomRun waits in a read of its input (a pipe whose writer goes
+#                    away at the same time): the end of the input that follows does not pass for
+#                    success; the task is cancelled (exit 130, "Processing cancelled"). A second
+#                    SIGINT ends a read that keeps waiting at once.
 #   sigint-stdin     SIGINT while LoomRun waits for its input on standard input: the wait ends at
 #                    once and the task is cancelled before its first step (exit 130, "Processing
 #                    cancelled"), not run on with whatever input came.
@@ -86,6 +90,46 @@ case $check in
     # Nothing else is left in the folder: no clipboard file, no half-written replacement.
     left=$(ls -A | grep -vxE 'big\.txt|ScrCopy\.txt|Out\.txt|LoomTool-Log\.txt|LoomTool-Error\.txt|\.stdout|\.stderr')
     [ -z "$left" ] || fail "files left behind: $left"
+    ;;
+
+  sigint-last-read)
+    mkfifo in.fifo
+    { printf 'a\n'; sleep 2; } > in.fifo 2> /dev/null &
+    writer=$!
+    "$loomrun" /Iin.fifo /OOut.txt /SScrCopy.txt > .stdout 2> .stderr &
+    pid=$!
+    sleep 1
+    kill -INT $pid 2>/dev/null || fail "LoomRun ended before it could be interrupted"
+    wait $pid
+    status=$?
+    wait $writer
+    [ $status -eq 130 ] || fail "exit status $status, expected 130"
+    expect_in LoomTool-Error.txt "Processing cancelled"
+    expect_in LoomTool-Log.txt "Processing ended with an error condition"
+    [ "$(cat Out.txt)" = $'a\r' ] || fail "the output is not the one record read before the interruption"
+    # A writer that never ends: the first SIGINT cancels, the second ends the waiting read.
+    rm -f LoomTool-Error.txt
+    sleep 60 > in.fifo 2> /dev/null &
+    writer=$!
+    "$loomrun" /Iin.fifo /OOut.txt /SScrCopy.txt > .stdout 2> .stderr &
+    pid=$!
+    sleep 1
+    kill -INT $pid
+    sleep 0.3
+    kill -INT $pid 2>/dev/null
+    for _ in $(seq 1 40); do
+      kill -0 $pid 2>/dev/null || break
+      sleep 0.05
+    done
+    if kill -0 $pid 2>/dev/null; then
+      kill -KILL $pid; kill $writer
+      fail "LoomRun still waited in its read after a second SIGINT"
+    fi
+    wait $pid
+    status=$?
+    kill $writer 2>/dev/null
+    [ $status -eq 130 ] || fail "exit status $status after the second SIGINT, expected 130"
+    rm -f in.fifo
     ;;
 
   sigint-stdin)
