@@ -110,6 +110,9 @@ TOutputTarget DecideOutput(std::string_view givenName, std::string_view mode) {
   if (!name.empty() && name[0] == '+') {
     target.appending = true;
     name.erase(0, 1);
+    // "+" alone stands for the default output name, which may itself be None or the clipboard:
+    // those keep their meaning instead of naming a file "None" or "Clipboard".
+    if (name.empty()) name = EngineInfo.DefaultOFN;
   }
   if (UpperCase1252(name) == "NONE") {
     target.noOutput = true;

@@ -136,6 +136,36 @@ TEST_F(OutputTest, SpecialNames) {
   }
 }
 
+// "+" alone appends to the default output name; a default of None or Clipboard (any case) keeps
+// its meaning, and an empty or wildcard default falls back to ParseOut.txt.
+TEST_F(OutputTest, PlusAloneTakesTheDefaultNameWithItsMeaning) {
+  struct Case {
+    const char* defaultName;
+    std::string actual;
+    const char* clipboard;
+  };
+  const Case cases[] = {
+      {"None", "None", "N"},
+      {"none", "None", "N"},
+      {"Clipboard", home / "Clipboard-Out.txt", "Y"},
+      {"", home / "ParseOut.txt", "N"},
+      {"x*.txt", home / "ParseOut.txt", "N"},
+      {"Default.txt", home / "Default.txt", "N"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.defaultName);
+    EngineInfo.DefaultOFN = c.defaultName;
+    OpenOutputFile("+", "New");
+    EXPECT_EQ(EngineState.ActualOFN, c.actual);
+    EXPECT_EQ(PlannedOutputName("+"), c.actual);
+    EXPECT_EQ(EngineState.AppendingOutput, "Y");
+    EXPECT_EQ(EngineState.ClipboardOutput, c.clipboard);
+    EXPECT_EQ(OutputIsNone(), c.actual == "None");
+    EXPECT_EQ(EngineState.OutputOpen, c.actual != "None");
+    CloseOutputFile();
+  }
+}
+
 TEST_F(OutputTest, NoneWritesNothingAndCountsNothing) {
   OpenOutputFile("None", "New");
   WriteOutput("text");
