@@ -2,6 +2,7 @@
 // links Break and Continue to their Again and checks Calls; then the referenced-once warning.
 #include "script/compiler.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -422,16 +423,20 @@ void Compiler::Pass2() {
 }
 
 void Compiler::LinkBreak(TScriptLine& line) {
-  const int depth = line.Depth;
-  int counter = depth;
+  int counter = line.Depth;
+  // The lowest level the walk has come down to: an End below it closes a block around the line,
+  // and only an Again below it closes one too (the loop). An Again of a block opened after that End
+  // only closes a later sibling, never the loop the line stands in.
+  int level = counter;
   const std::string message = std::string(CommandName(line.Command)) + " command cannot be matched with an Again command";
   for (TScriptLine* next = line.Next; next != nullptr; next = next->Next) {
     const uint8_t code = next->Command;
     if (code == kCmdEnd) {
       if (--counter == 0) FailPass2(message, line.LineNumber);
+      level = std::min(level, counter);
     } else if (code == kCmdAgain) {
       if (--counter < 0) FailPass2(message, line.LineNumber);
-      if (counter < depth) {
+      if (counter < level) {
         line.EndLink = next;
         return;
       }

@@ -469,6 +469,31 @@ TEST_F(CompilerTest, BlocksAreLinked) {
   EXPECT_EQ(ScriptState.Script.FindVariable("P")->ProcedureLine, &Line(12));
 }
 
+// After the End of a block around a Break or Continue, a loop opened later beside that block is
+// not the one the line stands in: its Again must be passed over.
+TEST_F(CompilerTest, BreakAndContinuePassOverALoopBesideTheirBlock) {
+  MustCompile(
+      "TaskInit\r\n"         // 1
+      "Begin\r\n"            // 2  the loop
+      "Begin X = Y\r\n"      // 3
+      "Break\r\n"            // 4
+      "Else\r\n"             // 5
+      "Continue\r\n"         // 6
+      "End\r\n"              // 7
+      "Begin I #< 3\r\n"     // 8  a later loop beside the block
+      "Begin\r\n"            // 9
+      "Again\r\n"            // 10
+      "Again\r\n"            // 11
+      "Again\r\n"            // 12 closes the loop of line 2
+      "End\r\n");            // 13
+  EXPECT_EQ(Line(4).EndLink, &Line(12));
+  EXPECT_EQ(Line(6).EndLink, &Line(12));
+
+  // With no loop around it, a loop after its block does not make a Break valid.
+  EXPECT_EQ(CompileText("TaskInit\r\nBegin X = Y\r\nBreak\r\nEnd\r\nBegin\r\nAgain\r\nEnd"),
+            "Script compilation error\r\n\r\nBreak command cannot be matched with an Again command\r\n\r\nSee script line 3");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Variables, special variables and the warning
 
