@@ -66,6 +66,11 @@ class LoomRunHost : public ConsoleHost {
     ClearProgress();
     ConsoleHost::ShowErrorReportDialog(report);
   }
+  // Clipboard output goes to standard output, often the same terminal as the progress line.
+  void SetClipboardText(std::string_view text) override {
+    ClearProgress();
+    ConsoleHost::SetClipboardText(text);
+  }
 
  protected:
   // Ctrl+C while standard input is awaited (a terminal, a writer that is slow or stuck) ends the

@@ -4,6 +4,8 @@
 #                    file and the log's error footer say so, and the device stays a device.
 #   dev-full-stdout  the output "-" (standard output, LoomRun's clipboard) going to /dev/full is a
 #                    File problem too (exit 220, the error file), not a success that lost the output.
+#   progress-cleared on a terminal, the progress line is cleared before the output "-" is written
+#                    to the same terminal, so the first output line does not follow it.
 #   sigint           SIGINT in the middle of a 100 MB input: exit status 130, the log closed with
 #                    its error footer, the error file says "Processing cancelled", the output holds
 #                    whole records of the input, and no temporary file is left behind.
@@ -60,6 +62,15 @@ case $check in
     expect_in LoomTool-Error.txt "Could not hand the output over to the clipboard"
     expect_in LoomTool-Error.txt "File problem"
     expect_in .stderr "Could not hand the output over to the clipboard"
+    ;;
+
+  progress-cleared)
+    command -v script > /dev/null || { echo "no script command here"; exit 77; }
+    seq 1 200000 > in.txt
+    script -qec "\"$loomrun\" /Iin.txt /O- /SScrCopy.txt" /dev/null > tty.txt 2>&1 || fail "the run failed"
+    grep -aq 'records' tty.txt || { echo "the run was too quick to draw a progress line"; exit 77; }
+    # Each progress text ends where the next redraw or the clearing begins (a carriage return).
+    if grep -aqP 'records(?!\r)' tty.txt; then fail "output written after the progress line: $(grep -aoP 'records.{0,8}' tty.txt | tail -1)"; fi
     ;;
 
   sigint)
