@@ -55,7 +55,13 @@ bool IsLogFile(const std::string& candidate) {
 // Copies the host's clipboard text into the temporary input file and returns the file's name.
 std::string CopyClipboardToFile() {
   std::string name = HomeFolder() + std::string(kClipboardInputFile);
-  if (int code = WriteWholeFile(name, CurrentHost().GetClipboardText())) {
+  Host& host = CurrentHost();
+  std::string text = host.GetClipboardText();
+  // LoomRun's clipboard is standard input: a read that failed is no end of the input.
+  if (int code = host.ClipboardReadError()) {
+    RaiseEngineError(kCatFileProblem, "Could not read the clipboard", IoErrorText(code));
+  }
+  if (int code = WriteWholeFile(name, text)) {
     RaiseEngineError(kCatFileProblem, "Cannot create temporary clipboard file " + name, IoErrorText(code));
   }
   return name;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/file_helpers.h"
 #include "engine/engine.h"
 #include "engine/files_test_support.h"
 #include "platform/files.h"
@@ -106,6 +107,15 @@ TEST_F(InputTest, ClipboardInputGoesThroughTheTemporaryFile) {
   OpenInputFile("Clipboard");
   EXPECT_EQ(EngineState.EndOfData, "Y");
   EXPECT_FALSE(ReadNextData());
+}
+
+// A clipboard whose reading failed (LoomRun's standard input: a folder, a device error) is a file
+// problem, not an input that ends early.
+TEST_F(InputTest, ClipboardThatCouldNotBeReadIsAFileProblem) {
+  host->clipboard = "part";
+  host->clipboardReadError = 162;
+  EXPECT_EQ(ReportOf([] { OpenInputFile("Clipboard"); }, kCatFileProblem),
+            "Could not read the clipboard\r\n\r\n" + IoErrorText(162));
 }
 
 TEST_F(InputTest, OpeningInputFiles) {

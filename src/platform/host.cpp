@@ -141,6 +141,7 @@ std::string ConsoleHost::GetClipboardText() {
     while (!StopReadingInput()) {
       ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
+      if (n < 0) stdinError_ = IoCodeFromErrno(errno);
       if (n <= 0) break;
       stdinText_.append(buffer, static_cast<size_t>(n));
     }

@@ -50,6 +50,8 @@ class Host {
   virtual void SetClipboardText(std::string_view text) = 0;
   // 0 when the last SetClipboardText took the whole text, else the IoErrorText code of why not.
   virtual int ClipboardWriteError() const { return 0; }
+  // 0 when GetClipboardText read the whole text, else the IoErrorText code of the failed read.
+  virtual int ClipboardReadError() const { return 0; }
 
   // Opens a link (web, mail, file) with the desktop's handler. False when that failed.
   virtual bool OpenUrl(std::string_view url) = 0;
@@ -117,6 +119,9 @@ class ConsoleHost : public Host {
   void SetClipboardText(std::string_view text) override;
   // Why standard output did not take the last text (full, closed), or 0.
   int ClipboardWriteError() const override { return clipboardError_; }
+  // Why reading standard input failed (a folder, a device error), or 0; the text read before
+  // the failure is what GetClipboardText returns.
+  int ClipboardReadError() const override { return stdinError_; }
   bool OpenUrl(std::string_view url) override;
   bool StartProgram(std::string_view path, const std::vector<std::string>& args) override;
 
@@ -131,6 +136,7 @@ class ConsoleHost : public Host {
 
   bool silent_ = false;
   bool stdinRead_ = false;
+  int stdinError_ = 0;
   std::string stdinText_;
   // The text handed over last: its length and a hash of its bytes.
   size_t clipboardWritten_ = 0;

@@ -86,6 +86,15 @@ TEST(HostTest, ConsoleHostReadsStandardInputToItsEndUnlessToldToStop) {
   ::close(fds[1]);
   StoppableHost reading;
   EXPECT_EQ(reading.GetClipboardText(), std::string("a\0b", 3));
+  EXPECT_EQ(reading.ClipboardReadError(), 0);
+  // A folder as standard input cannot be read: that is reported, not taken for an empty input.
+  int folder = ::open("/", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(folder, 0);
+  ::dup2(folder, STDIN_FILENO);
+  ::close(folder);
+  StoppableHost failing;
+  EXPECT_EQ(failing.GetClipboardText(), "");
+  EXPECT_EQ(failing.ClipboardReadError(), IoCodeFromErrno(EISDIR));
   ::dup2(savedStdin, STDIN_FILENO);
   ::close(savedStdin);
 }

@@ -38,6 +38,7 @@ class TestHost : public Host {
     if (clipboardWriteError == 0) clipboard = std::string(text);
   }
   int ClipboardWriteError() const override { return clipboardWriteError; }
+  int ClipboardReadError() const override { return clipboardReadError; }
   bool OpenUrl(std::string_view url) override;
   bool StartProgram(std::string_view path, const std::vector<std::string>& args) override;
   LocalDateTime Now() override { return now; }
@@ -53,6 +54,8 @@ class TestHost : public Host {
   std::string clipboard;
   // When not 0, SetClipboardText fails with this IoErrorText code and leaves the clipboard alone.
   int clipboardWriteError = 0;
+  // What ClipboardReadError reports after GetClipboardText.
+  int clipboardReadError = 0;
   std::vector<std::string> openedUrls;
   // Each started program: the path followed by its arguments.
   std::vector<std::vector<std::string>> startedPrograms;

@@ -4,6 +4,8 @@
 #                    file and the log's error footer say so, and the device stays a device.
 #   dev-full-stdout  the output "-" (standard output, LoomRun's clipboard) going to /dev/full is a
 #                    File problem too (exit 220, the error file), not a success that lost the output.
+#   stdin-folder     standard input that cannot be read (a folder) as the input "-" is a File
+#                    problem (exit 220, the error file), not an empty input that passes for success.
 #   progress-cleared on a terminal, the progress line is cleared before the output "-" is written
 #                    to the same terminal, so the first output line does not follow it.
 #   sigint           SIGINT in the middle of a 100 MB input: exit status 130, the log closed with
@@ -62,6 +64,15 @@ case $check in
     expect_in LoomTool-Error.txt "Could not hand the output over to the clipboard"
     expect_in LoomTool-Error.txt "File problem"
     expect_in .stderr "Could not hand the output over to the clipboard"
+    ;;
+
+  stdin-folder)
+    mkdir folder
+    "$loomrun" /I- /OOut.txt /SScrCopy.txt < folder > .stdout 2> .stderr
+    status=$?
+    [ $status -eq 220 ] || fail "exit status $status, expected 220"
+    expect_in LoomTool-Error.txt "Could not read the clipboard"
+    expect_in .stderr "Could not read the clipboard"
     ;;
 
   progress-cleared)
