@@ -3,6 +3,7 @@
 
 #include <sanitizer/allocator_interface.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -80,6 +81,11 @@ std::string MakeScratchFolder() {
 
 struct Environment {
   Environment() : folder(MakeScratchFolder()) {
+    // Names without a folder are taken in the current folder: keep them in the scratch folder.
+    if (::chdir(folder.c_str()) != 0) {
+      std::perror("chdir");
+      std::abort();
+    }
     SetCurrentHost(&host);
     SetHomeFolder(folder);
     std::atexit([] {
