@@ -121,7 +121,8 @@ std::string LabelledValue(std::string_view label, std::string_view value, std::s
   return line;
 }
 
-void ReplaceAll(std::string& text, std::string_view find, std::string_view replacement, char mode) {
+void ReplaceAll(std::string& text, std::string_view find, std::string_view replacement, char mode,
+                bool (*keepGoing)()) {
   if (find.empty()) return;
   bool multiPass = mode == 'M' && replacement.find(find) == std::string_view::npos;
   while (true) {
@@ -143,7 +144,7 @@ void ReplaceAll(std::string& text, std::string_view find, std::string_view repla
     if (!changed) return;
     result.append(text, pos, std::string::npos);
     text = std::move(result);
-    if (!multiPass) return;
+    if (!multiPass || (keepGoing != nullptr && !keepGoing())) return;
   }
 }
 

@@ -56,8 +56,10 @@ std::string LabelledValue(std::string_view label, std::string_view value, std::s
 // Replaces every occurrence of find in text, scanning once from the left and resuming right after
 // each inserted replacement (non-overlapping). With mode 'M' and a replacement that does not
 // itself contain find, passes repeat until find no longer occurs; otherwise exactly one pass.
-// An empty find changes nothing.
-void ReplaceAll(std::string& text, std::string_view find, std::string_view replacement, char mode);
+// An empty find changes nothing. Between passes keepGoing (when given) is asked whether to go
+// on: passes need not end (ab -> bbaa makes a new ab beside every one it replaces).
+void ReplaceAll(std::string& text, std::string_view find, std::string_view replacement, char mode,
+                bool (*keepGoing)() = nullptr);
 
 // Two upper-case hexadecimal digits.
 std::string HexByte(unsigned char byte);

@@ -13,6 +13,7 @@
 #include "engine/parse.h"
 #include "engine/record_reader.h"
 #include "platform/codepage.h"
+#include "platform/host.h"
 
 namespace loom {
 
@@ -57,7 +58,12 @@ void Change(std::string& variable, std::string_view find, std::string_view repla
   EnterCommand(kCmdChange);
   if (find.empty()) return;
   char letter = MatchSingleOption(mode, kChangeOptions);
-  ReplaceAll(variable, find, replacement, letter);
+  // Passes need not end; between them the host handles its events, so a Cancel ends the
+  // command (and the task, before the next line).
+  ReplaceAll(variable, find, replacement, letter, [] {
+    CurrentHost().ProcessMessages();
+    return !EngineState.StopRequested;
+  });
 }
 
 std::string ChangeCase(std::string_view text, std::string_view option) {

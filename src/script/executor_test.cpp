@@ -534,6 +534,18 @@ TEST_F(ExecutorTest, CancelStopsAnEndlessLoop) {
   EXPECT_GT(std::stoi(Value("I")), 200);
 }
 
+// ab -> bbaa makes a new ab beside every one it replaces, so the passes of Change never end on
+// their own: a Cancel between them ends the command and the task.
+TEST_F(ExecutorTest, CancelStopsAChangeWhosePassesNeverEnd) {
+  CancellingHost cancelling;
+  SetCurrentHost(&cancelling);
+  RunResult result = Run("V = 'aab'\r\nChange V 'ab' 'bbaa'\r\nOutEnd 'never'");
+  SetCurrentHost(&host());
+  EXPECT_EQ(result.error, "Processing cancelled\r\n\r\nOutput may be incomplete");
+  EXPECT_EQ(result.output, "");
+  EXPECT_GT(Value("V").size(), 500u);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Config
 
