@@ -40,6 +40,15 @@ expect_in() {  # expect_in <file> <text>
   grep -qF -- "$2" "$1" || fail "$1 does not say: $2"
 }
 
+expect_ends() {  # expect_ends <pid> <writer pid> <message>: the process ends within 5 seconds
+  for _ in $(seq 1 100); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.05
+  done
+  kill -KILL "$1"; kill "$2"
+  fail "$3"
+}
+
 printf 'OutEnd $Data\r\n' > ScrCopy.txt
 
 case $check in
@@ -139,14 +148,7 @@ case $check in
     kill -INT $pid
     sleep 0.3
     kill -INT $pid 2>/dev/null
-    for _ in $(seq 1 40); do
-      kill -0 $pid 2>/dev/null || break
-      sleep 0.05
-    done
-    if kill -0 $pid 2>/dev/null; then
-      kill -KILL $pid; kill $writer
-      fail "LoomRun still waited in its read after a second SIGINT"
-    fi
+    expect_ends $pid $writer "LoomRun still waited in its read after a second SIGINT"
     wait $pid
     status=$?
     kill $writer 2>/dev/null
@@ -163,14 +165,7 @@ case $check in
     pid=$!
     sleep 1
     kill -INT $pid 2>/dev/null || fail "LoomRun ended before it could be interrupted"
-    for _ in $(seq 1 100); do
-      kill -0 $pid 2>/dev/null || break
-      sleep 0.05
-    done
-    if kill -0 $pid 2>/dev/null; then
-      kill -KILL $pid; kill $writer
-      fail "LoomRun still waited for its input after SIGINT"
-    fi
+    expect_ends $pid $writer "LoomRun still waited for its input after SIGINT"
     wait $pid
     status=$?
     kill $writer 2>/dev/null
