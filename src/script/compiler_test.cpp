@@ -570,6 +570,24 @@ TEST_F(CompilerTest, ScrambledScriptCompilesLikeThePlainOne) {
   EXPECT_EQ(ScriptState.Scrambled, "N");
 }
 
+TEST_F(CompilerTest, ScrambledScriptEndsAtAnEndOfFileMark) {
+  const std::string code = "secret1";
+  const std::vector<std::string> plain = {"X = 'a'", "Y = X"};
+  std::string scrambled = MakeScrambleHeader(code);
+  for (size_t i = 0; i < plain.size(); ++i) {
+    scrambled.append(ScrambleText(plain[i], static_cast<int>(i + 1), code)).append("\r\n");
+  }
+  struct Case {
+    const char* tail;
+  } cases[] = {{"\x1A"}, {"\x1A\r\n"}, {"\x1A\r\nanything after the mark"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.tail)));
+    MustCompile(scrambled + c.tail);
+    EXPECT_EQ(ScriptState.Scrambled, "Y");
+    EXPECT_EQ(ScriptState.Script.LineCount(), 2u);
+  }
+}
+
 TEST_F(CompilerTest, HostileInputFailsCleanly) {
   std::mt19937 random(12345);
   for (int round = 0; round < 20; ++round) {

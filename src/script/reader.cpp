@@ -16,7 +16,11 @@ namespace loom {
 // Logical lines
 
 LogicalLineReader::LogicalLineReader(std::string_view text, std::string_view code, size_t headerLength)
-    : text_(text), code_(code), headerLength_(headerLength) {}
+    : text_(text), code_(code), headerLength_(headerLength) {
+  // The cipher keeps Ctrl-Z out of scrambled lines, so in a scrambled script a Ctrl-Z is the
+  // end-of-file mark that some editors and copy tools append: descrambled, it would be a garbage line.
+  if (!code_.empty()) text_ = text_.substr(0, text_.find('\x1A'));
+}
 
 bool LogicalLineReader::NextPhysical(std::string_view& line) {
   if (position_ >= text_.size()) return false;
