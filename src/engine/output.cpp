@@ -40,6 +40,11 @@ void MakeOutputBackup() {
   std::optional<FileInfo> existing = GetFileInfo(EngineState.ActualOFN);
   if (!existing || !existing->isRegular || IsProcessStreamName(EngineState.ActualOFN)) return;
   std::string backup = BackupName(EngineState.ActualOFN);
+  // A name whose last extension is "bak" (x.y.bak) is its own backup name: deleting the older
+  // backup would delete the output itself, with nothing left to rename. Such a file is replaced
+  // without a backup.
+  std::optional<FileInfo> older = GetFileInfo(backup);
+  if (older && older->name == existing->name) return;
   if (FileExists(backup)) {
     if (int code = RemoveFile(backup)) {
       RaiseEngineError(kCatFileProblem, "Could not delete the existing copy of " + backup, IoErrorText(code));

@@ -206,6 +206,32 @@ TEST_F(OutputTest, FailedBackupLeavesTheOutputUntouched) {
   EXPECT_FALSE(EngineState.OutputOpen);
 }
 
+TEST_F(OutputTest, OutputNamedLikeItsOwnBackupIsReplacedWithoutLosingIt) {
+  // x.y.bak and x.bak are their own backup names: the old file must not be deleted as the "older
+  // backup" before the rename, which then found nothing and failed.
+  struct Case {
+    const char* existing;
+    const char* name;
+  };
+  const Case cases[] = {{"x.y.bak", "x.y.bak"}, {"keep.bak", "keep.bak"}, {"Keep.BAK", "keep.bak"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    home.Write(c.existing, "old");
+    home.Write("other.txt", "other");
+    WriteTask(c.name, "new");
+    EXPECT_EQ(home.Read(c.existing), "new");
+    EXPECT_EQ(home.Read("other.txt"), "other");
+    std::filesystem::remove(home / c.existing);
+  }
+  // A link named like the backup still gives way to the real backup.
+  home.Write("r.txt", "old");
+  std::filesystem::create_symlink(home / "r.txt", home / "r.bak");
+  WriteTask("r.txt", "new");
+  EXPECT_EQ(home.Read("r.txt"), "new");
+  EXPECT_EQ(home.Read("r.bak"), "old");
+  EXPECT_FALSE(std::filesystem::is_symlink(home / "r.bak"));
+}
+
 TEST_F(OutputTest, OutputThatCannotBeCreated) {
   std::string name = home / "missing/Out.txt";
   EXPECT_EQ(ReportOf([&] { OpenOutputFile(name, "New"); }, kCatFileProblem),
