@@ -1,0 +1,2 @@
+oldp
+w2 <home>/P.Q.R Y
