@@ -5,6 +5,7 @@
 
 #include "common/file_names.h"
 #include "common/numbers.h"
+#include "common/search_path.h"
 #include "engine/engine_info.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
@@ -16,6 +17,7 @@
 #include "engine/record_reader.h"
 #include "engine/self_checks.h"
 #include "engine/text_edit.h"
+#include "platform/codepage.h"
 
 namespace loom {
 
@@ -30,6 +32,7 @@ class TOpenGuard {
   ~TOpenGuard() {
     if (dismissed_) return;
     SetPendingOutputName(std::string());
+    SetPendingInputName(std::string());
     EndInputSearch();
     CloseInputFile();
     CloseOutputFileQuietly();  // the open error is the one reported
@@ -67,6 +70,14 @@ std::string FirstUsableMatch(const std::string& specification) {
                      "The last file that matched was a " + EngineState.RefusalReason);
   }
   return first;
+}
+
+// The full name OpenInputFile will open for a specification; empty for no input file or the
+// clipboard.
+std::string PlannedInputName(const std::string& specification) {
+  std::string upper = UpperCase1252(specification);
+  if (specification.empty() || upper == "NONE" || upper == "CLIPBOARD") return std::string();
+  return ToNativeSeparators(InHomeFolder(specification));
 }
 
 }  // namespace
@@ -116,8 +127,11 @@ void OpenEngine(std::string_view inputSpecification, std::string_view outputName
     EngineState.WildcardSpec.clear();
   }
 
-  // 9. The output, always New here (a "+" on the name still appends).
+  // 9. The output, always New here (a "+" on the name still appends). Its backup must not
+  // replace the input about to be opened.
+  SetPendingInputName(PlannedInputName(specification));
   OpenOutputFile(outputName, "New");
+  SetPendingInputName(std::string());
 
   // 10-11. The first input file.
   OpenInputFile(specification);

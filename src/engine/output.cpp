@@ -1,6 +1,10 @@
 // The output file: name rules, backup, New and Append opening, buffered writing and closing.
 #include "engine/output.h"
 
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
 #include "common/file_helpers.h"
 #include "common/file_names.h"
 #include "common/numbers.h"
@@ -28,6 +32,23 @@ struct TOutputWriter {
 
 TOutputWriter Writer;
 
+// The input OpenEngine is about to open, before the output (and its backup) is made.
+std::string PendingInputName;
+
+// Whether name is the input file being read or about to be read. Deleting it to make room for a
+// backup (a task reading report.bak into report.txt) would lose the input, and the task would
+// then read the old output in its place.
+bool IsInputFile(const std::string& name) {
+  std::string input = !PendingInputName.empty() ? PendingInputName
+                      : EngineState.InputOpen   ? EngineState.ActualIFN
+                                                : std::string();
+  if (input.empty()) return false;
+  std::optional<FileInfo> info = GetFileInfo(input);  // the name on disk, in any letter case
+  if (!info) return false;
+  std::error_code error;
+  return std::filesystem::equivalent(name, info->name, error) && !error;
+}
+
 bool IsTextOutput() {
   auto kind = static_cast<InputKind>(EngineState.OutputType);
   return kind == InputKind::Text || kind == InputKind::TextLF || kind == InputKind::TextCR;
@@ -45,6 +66,10 @@ void MakeOutputBackup() {
   // without a backup.
   std::optional<FileInfo> older = GetFileInfo(backup);
   if (older && older->name == existing->name) return;
+  if (older && IsInputFile(older->name)) {
+    RaiseEngineError(kCatFileProblem, "Could not delete the existing copy of " + backup,
+                     IoErrorText(IoCodeFromErrno(EACCES)));
+  }
   if (FileExists(backup)) {
     if (int code = RemoveFile(backup)) {
       RaiseEngineError(kCatFileProblem, "Could not delete the existing copy of " + backup, IoErrorText(code));
@@ -79,6 +104,8 @@ int OpenForAppend(File& file) {
 }
 
 }  // namespace
+
+void SetPendingInputName(std::string name) { PendingInputName = std::move(name); }
 
 std::string ResolveOutputName(std::string_view name) {
   if (name.empty()) return std::string();

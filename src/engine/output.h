@@ -39,6 +39,11 @@ std::string PlannedOutputName(std::string_view name);
 // a failed backup leaves the existing file untouched.
 void OpenOutputFile(std::string_view name, std::string_view mode);
 
+// The full name of the input file OpenEngine is about to open (empty: none pending). The backup
+// of a replaced output never deletes the input, neither this one nor the open input file: a
+// backup name that is the input fails as "Could not delete the existing copy of ...".
+void SetPendingInputName(std::string name);
+
 // True when the output name was "None": writes are dropped.
 bool OutputIsNone();
 

@@ -13,6 +13,7 @@
 #include "common/file_helpers.h"
 #include "engine/engine.h"
 #include "engine/files_test_support.h"
+#include "engine/input.h"
 #include "platform/files.h"
 
 namespace loom {
@@ -230,6 +231,33 @@ TEST_F(OutputTest, OutputNamedLikeItsOwnBackupIsReplacedWithoutLosingIt) {
   EXPECT_EQ(home.Read("r.txt"), "new");
   EXPECT_EQ(home.Read("r.bak"), "old");
   EXPECT_FALSE(std::filesystem::is_symlink(home / "r.bak"));
+}
+
+TEST_F(OutputTest, BackupNeverDeletesTheInputFile) {
+  // Reading report.bak into report.txt: the backup of the old report.txt would delete the input
+  // (about to be opened by OpenEngine, or open while OutFile switches), and the task would then
+  // read the old output instead. The backup fails and both files stay as they were.
+  const std::string expected = "Could not delete the existing copy of " + (home / "report.bak") + "\r\n\r\n" +
+                               IoErrorText(IoCodeFromErrno(EACCES));
+  home.Write("report.bak", "input");
+  home.Write("report.txt", "old output");
+  SetPendingInputName(home / "REPORT.BAK");
+  EXPECT_EQ(ReportOf([] { OpenOutputFile("report.txt", "New"); }, kCatFileProblem), expected);
+  SetPendingInputName(std::string());
+
+  OpenInputFile(home / "report.bak");
+  EXPECT_EQ(ReportOf([] { OpenOutputFile("report.txt", "New"); }, kCatFileProblem), expected);
+  CloseInputFile();
+  EXPECT_EQ(home.Read("report.bak"), "input");
+  EXPECT_EQ(home.Read("report.txt"), "old output");
+
+  // Any other input leaves the backup to be made as usual.
+  home.Write("in.txt", "x");
+  OpenInputFile(home / "in.txt");
+  WriteTask("report.txt", "new");
+  CloseInputFile();
+  EXPECT_EQ(home.Read("report.bak"), "old output");
+  EXPECT_EQ(home.Read("report.txt"), "new");
 }
 
 TEST_F(OutputTest, OutputThatCannotBeCreated) {
