@@ -40,7 +40,7 @@ CommandLineValues ReadCommandLine(const std::vector<std::string>& args) {
         char mode = SingleLetterValue(value);
         if (mode != 'S' && mode != 'A') {
           values.ErrorMessage =
-              "The /C (Autoview) switch must be set to /CS (Close if successful) or /CA (Close always)";
+              "The /C (Close) switch must be set to /CS (Close if successful) or /CA (Close always)";
           return values;
         }
         values.CloseMode = mode;

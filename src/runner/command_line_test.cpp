@@ -33,7 +33,7 @@ TEST(CommandLineTest, ErrorsStopTheReading) {
       {{"/R", "R", "/Ix"}, "Incorrectly formatted command-line parameter:\r\nR"},
       {{"/"}, "Incorrectly formatted command-line parameter:\r\n/"},
       {{"/CX", "/R"},
-       "The /C (Autoview) switch must be set to /CS (Close if successful) or /CA (Close always)"},
+       "The /C (Close) switch must be set to /CS (Close if successful) or /CA (Close always)"},
       {{"/AYES"}, "The /A (Autoview) switch must be set to /AY (Yes) or /AN (No)"},
       {{"/E"}, "The /E (Append) switch must be set to /EY (Yes) or /EN (No)"},
   };

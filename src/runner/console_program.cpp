@@ -165,18 +165,7 @@ TaskSettings BuildTaskSettings(const CommandLineValues& line, const std::string&
   return settings;
 }
 
-// The status when an engine error was raised, or -1.
-int EngineErrorStatus() {
-  if (!EngineState.ErrorRaised || EngineState.LastErrorCategory == kCatSuccess) return -1;
-  return EngineErrors[EngineState.LastErrorCategory].ErrorCode;
-}
-
-int FinalStatus(int otherwise) {
-  if (g_signal == SIGINT) return kExitInterrupted;
-  if (g_signal == SIGTERM) return kExitTerminated;
-  int engineStatus = EngineErrorStatus();
-  return engineStatus >= 0 ? engineStatus : otherwise;
-}
+int FinalStatus(int otherwise) { return TaskExitStatus(otherwise, g_signal); }
 
 void PrepareProgram() {
   ResetEngineRecords();
