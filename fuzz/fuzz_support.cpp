@@ -38,8 +38,9 @@ constexpr size_t kMemoryBudget = size_t{512} << 20;
 class SilentHost : public Host {
  public:
   void ShowPlainMessage(std::string_view, std::string_view) override { ++shown; }
-  bool AskOkCancel(std::string_view, std::string_view) override { return false; }
-  bool AskYesNo(std::string_view, std::string_view) override { return false; }
+  void ShowMessage(std::string_view, std::string_view, MessageIcon) override { ++shown; }
+  bool AskOkCancel(std::string_view, std::string_view, MessageIcon, DefaultButton) override { return false; }
+  bool AskYesNo(std::string_view, std::string_view, MessageIcon, DefaultButton) override { return false; }
   std::optional<std::string> InputBox(std::string_view, std::string_view, std::string_view, bool) override {
     return std::nullopt;
   }
@@ -47,7 +48,9 @@ class SilentHost : public Host {
   std::string GetClipboardText() override { return {}; }
   void SetClipboardText(std::string_view) override {}
   bool OpenUrl(std::string_view) override { return false; }
-  bool StartProgram(std::string_view, const std::vector<std::string>&) override { return false; }
+  bool StartProgram(std::string_view, const std::vector<std::string>&, std::string_view) override {
+    return false;
+  }
 
   // The clock moves on with every look at it, so that events are pumped every few hundred
   // lines or records; after the budget of pumps the host asks for a stop, as a Cancel would.

@@ -52,13 +52,22 @@ bool WriteAll(int fd, std::string_view text) {
   return true;
 }
 
-bool Spawn(const std::string& program, const std::vector<std::string>& args) {
+// Starts program with args in workingFolder (unchanged when empty) and does not wait for it.
+// A program that cannot be run, or a folder that cannot be entered, is reported as false.
+bool Spawn(const std::string& program, const std::vector<std::string>& args,
+           const std::string& workingFolder = {}) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  if (posix_spawn_file_actions_init(&actions) != 0) return false;
+  bool ok = workingFolder.empty() ||
+            posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str()) == 0;
   pid_t pid = 0;
-  return posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) == 0;
+  ok = ok && posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  return ok;
 }
 
 }  // namespace
@@ -76,12 +85,18 @@ void ConsoleHost::WriteMessage(std::string_view text) {
 
 void ConsoleHost::ShowPlainMessage(std::string_view /*caption*/, std::string_view text) { WriteMessage(text); }
 
-bool ConsoleHost::AskOkCancel(std::string_view /*caption*/, std::string_view text) {
+void ConsoleHost::ShowMessage(std::string_view /*caption*/, std::string_view text, MessageIcon /*icon*/) {
+  WriteMessage(text);
+}
+
+bool ConsoleHost::AskOkCancel(std::string_view /*caption*/, std::string_view text, MessageIcon /*icon*/,
+                              DefaultButton /*defaultButton*/) {
   WriteMessage(text);
   return true;
 }
 
-bool ConsoleHost::AskYesNo(std::string_view /*caption*/, std::string_view text) {
+bool ConsoleHost::AskYesNo(std::string_view /*caption*/, std::string_view text, MessageIcon /*icon*/,
+                           DefaultButton /*defaultButton*/) {
   WriteMessage(text);
   return true;
 }
@@ -175,8 +190,9 @@ void ConsoleHost::SetClipboardText(std::string_view text) {
 
 bool ConsoleHost::OpenUrl(std::string_view url) { return Spawn("xdg-open", {std::string(url)}); }
 
-bool ConsoleHost::StartProgram(std::string_view path, const std::vector<std::string>& args) {
-  return Spawn(std::string(path), args);
+bool ConsoleHost::StartProgram(std::string_view path, const std::vector<std::string>& args,
+                               std::string_view workingFolder) {
+  return Spawn(std::string(path), args, std::string(workingFolder));
 }
 
 }  // namespace loom

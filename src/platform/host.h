@@ -13,6 +13,12 @@
 
 namespace loom {
 
+// The icon of a message or question box.
+enum class MessageIcon { kNone, kInformation, kQuestion, kWarning, kError };
+
+// The button that Return presses in a question box: OK or Yes (accept), Cancel or No (reject).
+enum class DefaultButton { kAccept, kReject };
+
 // What the error report dialog shows: its caption, the message, and the four values of its
 // framed group.
 struct ErrorReportView {
@@ -34,10 +40,15 @@ class Host {
   // A message with an OK button, no icon, on top, titled caption. A message box shows the text
   // followed by two blanks (a margin); the console and test hosts take it as given.
   virtual void ShowPlainMessage(std::string_view caption, std::string_view text) = 0;
-  // OK/Cancel question: true for OK.
-  virtual bool AskOkCancel(std::string_view caption, std::string_view text) = 0;
-  // Yes/No question: true for Yes.
-  virtual bool AskYesNo(std::string_view caption, std::string_view text) = 0;
+  // A message with an OK button and the given icon, on top, titled caption, the text as given.
+  // The console and test hosts take it as a plain message.
+  virtual void ShowMessage(std::string_view caption, std::string_view text, MessageIcon icon) = 0;
+  // OK/Cancel question, on top, with an icon and a default button: true for OK.
+  virtual bool AskOkCancel(std::string_view caption, std::string_view text, MessageIcon icon,
+                           DefaultButton defaultButton) = 0;
+  // Yes/No question, on top, with an icon and a default button: true for Yes.
+  virtual bool AskYesNo(std::string_view caption, std::string_view text, MessageIcon icon,
+                        DefaultButton defaultButton) = 0;
   // Asks for one line of text; hideEcho hides what is typed (codes). Nothing when cancelled.
   virtual std::optional<std::string> InputBox(std::string_view caption, std::string_view prompt,
                                               std::string_view defaultText, bool hideEcho) = 0;
@@ -55,9 +66,10 @@ class Host {
 
   // Opens a link (web, mail, file) with the desktop's handler. False when that failed.
   virtual bool OpenUrl(std::string_view url) = 0;
-  // Starts a program with an argument list (never through a shell) and does not wait for it.
-  // False when it could not be started.
-  virtual bool StartProgram(std::string_view path, const std::vector<std::string>& args) = 0;
+  // Starts a program with an argument list (never through a shell) in workingFolder (the
+  // current folder when empty) and does not wait for it. False when it could not be started.
+  virtual bool StartProgram(std::string_view path, const std::vector<std::string>& args,
+                            std::string_view workingFolder) = 0;
 
   // The local date and time, and the 32-bit millisecond tick count. Tests fix them.
   virtual LocalDateTime Now();
@@ -96,8 +108,9 @@ void SetCurrentHost(Host* host);
 inline uint32_t GetTickCount() { return CurrentHost().TickCount(); }
 
 // The host of programs without a window: messages and reports to standard error (nothing when
-// silent), questions answered OK and Yes, input boxes on the terminal (cancelled when there is
-// none), the clipboard read from standard input and written to standard output.
+// silent), questions answered OK and Yes whatever their default button (nobody is there to
+// press it), input boxes on the terminal (cancelled when there is none), the clipboard read from
+// standard input and written to standard output.
 class ConsoleHost : public Host {
  public:
   ConsoleHost() = default;
@@ -106,8 +119,11 @@ class ConsoleHost : public Host {
   bool Silent() const { return silent_; }
 
   void ShowPlainMessage(std::string_view caption, std::string_view text) override;
-  bool AskOkCancel(std::string_view caption, std::string_view text) override;
-  bool AskYesNo(std::string_view caption, std::string_view text) override;
+  void ShowMessage(std::string_view caption, std::string_view text, MessageIcon icon) override;
+  bool AskOkCancel(std::string_view caption, std::string_view text, MessageIcon icon,
+                   DefaultButton defaultButton) override;
+  bool AskYesNo(std::string_view caption, std::string_view text, MessageIcon icon,
+                DefaultButton defaultButton) override;
   std::optional<std::string> InputBox(std::string_view caption, std::string_view prompt,
                                       std::string_view defaultText, bool hideEcho) override;
   void ShowErrorReportDialog(const ErrorReportView& report) override;
@@ -123,7 +139,8 @@ class ConsoleHost : public Host {
   // the failure is what GetClipboardText returns.
   int ClipboardReadError() const override { return stdinError_; }
   bool OpenUrl(std::string_view url) override;
-  bool StartProgram(std::string_view path, const std::vector<std::string>& args) override;
+  bool StartProgram(std::string_view path, const std::vector<std::string>& args,
+                    std::string_view workingFolder) override;
 
  protected:
   // Asked before each read of standard input and when a signal interrupts one: true stops the

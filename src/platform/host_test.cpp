@@ -46,8 +46,8 @@ TEST(HostTest, TestHostRecordsAndAnswers) {
   TestHost host;
   host.ShowPlainMessage("Cap", "one");
   host.QueueAnswer(false);
-  EXPECT_FALSE(host.AskOkCancel("Cap", "sure?"));
-  EXPECT_TRUE(host.AskYesNo("Cap", "again?"));  // empty queue answers yes
+  EXPECT_FALSE(host.AskOkCancel("Cap", "sure?", MessageIcon::kWarning, DefaultButton::kReject));
+  EXPECT_TRUE(host.AskYesNo("Cap", "again?", MessageIcon::kQuestion, DefaultButton::kAccept));  // empty queue: yes
   host.QueueInput("secret");
   EXPECT_EQ(host.InputBox("Code", "Enter", "", true), "secret");
   EXPECT_EQ(host.InputBox("Code", "Enter", "", true), std::nullopt);
@@ -58,13 +58,16 @@ TEST(HostTest, TestHostRecordsAndAnswers) {
   ASSERT_EQ(host.shown.size(), 6u);
   EXPECT_EQ(host.shown[0].kind, TestHost::Kind::kPlainMessage);
   EXPECT_EQ(host.shown[1].text, "sure?");
+  EXPECT_EQ(host.shown[1].icon, MessageIcon::kWarning);
+  EXPECT_EQ(host.shown[1].defaultButton, DefaultButton::kReject);
   EXPECT_EQ(host.shown[5].report.errorCode, "145");
   EXPECT_EQ(host.PlainMessages(), std::vector<std::string>{"one"});
 
   host.SetClipboardText(std::string("a\0b", 3));
   EXPECT_EQ(host.GetClipboardText(), std::string("a\0b", 3));
-  EXPECT_TRUE(host.StartProgram("/home/LoomScan", {"/D\"a;b\""}));
+  EXPECT_TRUE(host.StartProgram("/home/LoomScan", {"/D\"a;b\""}, "/home"));
   EXPECT_EQ(host.startedPrograms[0], (std::vector<std::string>{"/home/LoomScan", "/D\"a;b\""}));
+  EXPECT_EQ(host.startedFolders[0], "/home");
 }
 
 // Standard input taken as the clipboard: the whole text, NUL included; a host that asks to stop
@@ -122,10 +125,35 @@ TEST(HostTest, ConsoleHostReportsStandardOutputThatDoesNotTakeTheText) {
   EXPECT_EQ(nullCode, 0);
 }
 
-TEST(HostTest, ConsoleHostStartsProgramsWithoutAShell) {
+// The arguments arrive as given, each one whole, and the program runs in the folder it was given;
+// a program or a folder that does not exist is reported.
+TEST(HostTest, ConsoleHostStartsProgramsWithoutAShellInTheirFolder) {
+  char pattern[] = "/tmp/loom_host_test_XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  const std::vector<std::string> args = {"a b", "$(touch x)", "q\"uote'", "x;y", ""};
+  // The started shell only prints its positional parameters, which it never evaluates.
+  std::vector<std::string> call = {"-c", "pwd > out.tmp; printf '%s|' \"$@\" >> out.tmp; mv out.tmp out",
+                                   "sh"};
+  call.insert(call.end(), args.begin(), args.end());
   ConsoleHost host;
-  EXPECT_TRUE(host.StartProgram("/bin/true", {"a b", "$(x)"}));
-  EXPECT_FALSE(host.StartProgram("/nonexistent/program", {}));
+  ASSERT_TRUE(host.StartProgram("/bin/sh", call, folder));
+  std::string out;
+  for (int i = 0; i < 500 && out.empty(); ++i) {
+    if (std::FILE* f = std::fopen((folder + "/out").c_str(), "rb")) {
+      char buffer[512];
+      out.assign(buffer, std::fread(buffer, 1, sizeof buffer, f));
+      std::fclose(f);
+    } else {
+      ::usleep(10000);
+    }
+  }
+  EXPECT_EQ(out, folder + "\na b|$(touch x)|q\"uote'|x;y||");
+  EXPECT_NE(::access((folder + "/x").c_str(), F_OK), 0);
+  EXPECT_FALSE(host.StartProgram("/nonexistent/program", {}, ""));
+  EXPECT_FALSE(host.StartProgram("/bin/true", {}, folder + "/missing"));
+  std::remove((folder + "/out").c_str());
+  ::rmdir(folder.c_str());
 }
 
 }  // namespace

@@ -14,13 +14,19 @@ bool TestHost::NextAnswer() {
   return answer;
 }
 
-bool TestHost::AskOkCancel(std::string_view caption, std::string_view text) {
-  shown.push_back({Kind::kOkCancel, std::string(caption), std::string(text), {}});
+void TestHost::ShowMessage(std::string_view caption, std::string_view text, MessageIcon icon) {
+  shown.push_back({Kind::kMessage, std::string(caption), std::string(text), {}, icon});
+}
+
+bool TestHost::AskOkCancel(std::string_view caption, std::string_view text, MessageIcon icon,
+                           DefaultButton defaultButton) {
+  shown.push_back({Kind::kOkCancel, std::string(caption), std::string(text), {}, icon, defaultButton});
   return NextAnswer();
 }
 
-bool TestHost::AskYesNo(std::string_view caption, std::string_view text) {
-  shown.push_back({Kind::kYesNo, std::string(caption), std::string(text), {}});
+bool TestHost::AskYesNo(std::string_view caption, std::string_view text, MessageIcon icon,
+                        DefaultButton defaultButton) {
+  shown.push_back({Kind::kYesNo, std::string(caption), std::string(text), {}, icon, defaultButton});
   return NextAnswer();
 }
 
@@ -42,10 +48,12 @@ bool TestHost::OpenUrl(std::string_view url) {
   return startSucceeds;
 }
 
-bool TestHost::StartProgram(std::string_view path, const std::vector<std::string>& args) {
+bool TestHost::StartProgram(std::string_view path, const std::vector<std::string>& args,
+                            std::string_view workingFolder) {
   std::vector<std::string> call{std::string(path)};
   call.insert(call.end(), args.begin(), args.end());
   startedPrograms.push_back(std::move(call));
+  startedFolders.emplace_back(workingFolder);
   return startSucceeds;
 }
 

@@ -13,7 +13,7 @@ namespace loom {
 
 class TestHost : public Host {
  public:
-  enum class Kind { kPlainMessage, kOkCancel, kYesNo, kInputBox, kErrorReport };
+  enum class Kind { kPlainMessage, kMessage, kOkCancel, kYesNo, kInputBox, kErrorReport };
 
   // One thing the host was asked to show.
   struct Shown {
@@ -21,14 +21,19 @@ class TestHost : public Host {
     std::string caption;
     std::string text;  // the message, question or prompt
     ErrorReportView report;  // for kErrorReport
+    MessageIcon icon = MessageIcon::kNone;  // for kMessage and the questions
+    DefaultButton defaultButton = DefaultButton::kAccept;  // for the questions
   };
 
   TestHost() = default;
 
   void ShowPlainMessage(std::string_view caption, std::string_view text) override;
+  void ShowMessage(std::string_view caption, std::string_view text, MessageIcon icon) override;
   // Answers from the queue given to QueueAnswer; true (OK, Yes) when it is empty.
-  bool AskOkCancel(std::string_view caption, std::string_view text) override;
-  bool AskYesNo(std::string_view caption, std::string_view text) override;
+  bool AskOkCancel(std::string_view caption, std::string_view text, MessageIcon icon,
+                   DefaultButton defaultButton) override;
+  bool AskYesNo(std::string_view caption, std::string_view text, MessageIcon icon,
+                DefaultButton defaultButton) override;
   // Answers from the queue given to QueueInput; cancelled (nothing) when it is empty.
   std::optional<std::string> InputBox(std::string_view caption, std::string_view prompt,
                                       std::string_view defaultText, bool hideEcho) override;
@@ -40,7 +45,8 @@ class TestHost : public Host {
   int ClipboardWriteError() const override { return clipboardWriteError; }
   int ClipboardReadError() const override { return clipboardReadError; }
   bool OpenUrl(std::string_view url) override;
-  bool StartProgram(std::string_view path, const std::vector<std::string>& args) override;
+  bool StartProgram(std::string_view path, const std::vector<std::string>& args,
+                    std::string_view workingFolder) override;
   LocalDateTime Now() override { return now; }
   uint32_t TickCount() override { return tick; }
 
@@ -59,6 +65,8 @@ class TestHost : public Host {
   std::vector<std::string> openedUrls;
   // Each started program: the path followed by its arguments.
   std::vector<std::vector<std::string>> startedPrograms;
+  // The working folder of each started program, in the same order.
+  std::vector<std::string> startedFolders;
   bool startSucceeds = true;
   LocalDateTime now;
   uint32_t tick = 0;

@@ -77,7 +77,9 @@ bool ConfirmOverwrite(const std::string& outputName) {
     if (!exists || !baseName.starts_with(prefix.prefix)) continue;
     std::string question = " \r\nYou are about to overwrite a file whose    \r\nname suggests that it is a ";
     question.append(prefix.kind).append(" file.\r\n\r\nDo you want to proceed?\r\n ");
-    if (!CurrentHost().AskOkCancel(EngineInfo.ProjectName, question)) return false;
+    if (!CurrentHost().AskOkCancel(EngineInfo.ProjectName, question, MessageIcon::kWarning, DefaultButton::kReject)) {
+      return false;
+    }
   }
   return true;
 }

@@ -154,7 +154,10 @@ void ScrambleTool::Scramble(const std::string& name) {
                                "that you have done so correctly.  (The code is case-sensitive.)\r\n\r\n"
                                "If you forget the code, you will not be able to unscramble the script.  \r\n\r\n"
                                "If you were not trying to scramble the script, press Cancel.\r\n\r\n";
-  if (!CurrentHost().AskOkCancel(std::string("Dataloom Script ") + kScrambling, question)) return;
+  if (!CurrentHost().AskOkCancel(std::string("Dataloom Script ") + kScrambling, question, MessageIcon::kNone,
+                                 DefaultButton::kAccept)) {
+    return;
+  }
 
   std::string code;
   std::string again;
