@@ -78,7 +78,11 @@ int RunLoomTool(int argc, char** argv) {
   ArmScreenshot();
   {
     TfrmStartUp window(application.Arguments());
+    // The switch summary of /? may close before the window is first shown: that is not the
+    // last window closing.
+    application.App().setQuitOnLastWindowClosed(false);
     window.FirstShow();
+    application.App().setQuitOnLastWindowClosed(true);
     ShowAndActivate(window);
     application.App().exec();
     status = window.ExitStatus();

@@ -194,8 +194,9 @@ void TfrmStartUp::BuildFields(QVBoxLayout* layout) {
   auto* grid = new QGridLayout;
   grid->setContentsMargins(16, 6, 16, 0);
   grid->setHorizontalSpacing(8);
-  grid->setVerticalSpacing(8);
   grid->setColumnStretch(1, 1);
+  grid->setColumnMinimumWidth(0, 120);
+  grid->setVerticalSpacing(10);
 
   const char* captionNames[kMainFieldCount] = {"lblInputFile",   "lblOutputFile", "lblScriptFile",
                                                "lblSupportFile", "lblParameterX", "lblParameterY",
@@ -250,6 +251,10 @@ void TfrmStartUp::BuildFields(QVBoxLayout* layout) {
       nav->setAutoRaise(true);
       nav->setFocusPolicy(Qt::NoFocus);
       nav->setToolTip("Browse");
+      // The fields keep their width while the images are hidden during a task.
+      QSizePolicy policy = nav->sizePolicy();
+      policy.setRetainSizeWhenHidden(true);
+      nav->setSizePolicy(policy);
       connect(nav, &QToolButton::clicked, this, [this, i] { presenter_.OnBrowse(i); });
       navButtons_[i] = nav;
       auto* view = new QPushButton("View", this);
@@ -306,6 +311,13 @@ void TfrmStartUp::BuildFields(QVBoxLayout* layout) {
 }
 
 void TfrmStartUp::BuildButtons(QVBoxLayout* layout) {
+  auto* rule = new QFrame(this);
+  rule->setFrameShape(QFrame::HLine);
+  rule->setFrameShadow(QFrame::Sunken);
+  auto* ruleRow = new QHBoxLayout;
+  ruleRow->setContentsMargins(16, 0, 16, 0);
+  ruleRow->addWidget(rule);
+  layout->addLayout(ruleRow);
   auto* row = new QHBoxLayout;
   row->setContentsMargins(16, 0, 16, 0);
   auto makeButton = [this](const char* name, const QString& text, bool tabStop) {
@@ -381,11 +393,12 @@ void TfrmStartUp::RefreshCombo(MainField field) {
   const QString hint = ToDisplay(MainField::kOptionX, state.hint);
   if (combo->toolTip() != hint) combo->setToolTip(hint);
   // A placeholder sits on the button face, as a field that is not in use.
-  QPalette palette = combo->palette();
-  const QColor base = state.placeholderLook ? QApplication::palette().color(QPalette::Button)
-                                            : QApplication::palette().color(QPalette::Base);
-  palette.setColor(QPalette::Base, base);
-  combo->setPalette(palette);
+  QPalette palette = QApplication::palette(combo);
+  if (state.placeholderLook) {
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    palette.setColor(QPalette::Text, palette.color(QPalette::Disabled, QPalette::Text));
+  }
+  if (combo->palette() != palette) combo->setPalette(palette);
 }
 
 void TfrmStartUp::Refresh() {

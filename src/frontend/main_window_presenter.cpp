@@ -461,7 +461,8 @@ void MainWindowPresenter::OnFieldEntered(MainField field) {
 }
 
 void MainWindowPresenter::OnFieldLeft(MainField field) {
-  if (running_) return;
+  // A field that loses the focus because the window closes or a task runs is left as it is.
+  if (running_ || closing_) return;
   if (static_cast<int>(field) < kFileFieldCount) {
     LeaveFileField(field);
   } else {
