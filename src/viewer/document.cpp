@@ -278,7 +278,8 @@ bool TDocumentBuilder::AddPieces(const TPiece* pieces, size_t count) {
   for (char rule : render.rulesAbove) AddRule(rule);
   size_t lineIndex = lines.size();
   for (std::string& name : render.anchors) {
-    document_.anchors_.try_emplace(UpperCase1252(name), TAnchor{std::move(name), lineIndex});
+    std::string key = UpperCase1252(name);
+    document_.anchors_.try_emplace(std::move(key), TAnchor{std::move(name), lineIndex});
   }
   for (TLink& link : render.links) {
     link.line = lineIndex;
