@@ -65,7 +65,7 @@ struct TLineRender {
     CloseLink();
     style.bold = true;
     style.sans = true;
-    style.sizeFactor = size;
+    style.sizeFactor = std::string(size);  // a move: GCC 12 warns falsely of assign(const char*)
     style.colour = colour;
   }
   void Apply(const TTag& tag) {

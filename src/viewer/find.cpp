@@ -39,7 +39,11 @@ std::optional<TTextPos> FindText(const TViewerDocument& document, std::string_vi
   return std::nullopt;
 }
 
-std::string NotFoundMessage(std::string_view text) { return "\"" + std::string(text) + "\" not found"; }
+std::string NotFoundMessage(std::string_view text) {
+  std::string message = "\"";
+  message.append(text).append("\" not found");
+  return message;
+}
 
 std::optional<TTextPos> TFinder::SearchFromTop(const TViewerDocument& document, std::string_view text,
                                                const TFindOptions& options) {

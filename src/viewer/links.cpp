@@ -58,7 +58,7 @@ TLinkAction ViewAction(std::string_view rest, bool loom, const TLinkContext& con
   action.markup = action.wordWrap = loom;
   if (path.size() >= 3 && (path[0] == '/' || path[0] == '\\')) {
     action.path = native;
-    if (title.empty()) title = "\"" + std::string(path) + "\"";
+    if (title.empty()) title.append("\"").append(path).append("\"");
   } else {
     std::vector<std::string> folders;
     folders.push_back(context.fileName == "None" ? Folder(context.homeFolder) : FolderPart(context.fileName));

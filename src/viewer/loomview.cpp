@@ -183,12 +183,12 @@ std::string StyleName(const TTextStyle& style) {
   if (style.italic) parts.push_back("i");
   if (style.underline) parts.push_back("u");
   if (style.sans) parts.push_back("sans");
-  if (!style.sizeFactor.empty()) parts.push_back("x" + style.sizeFactor);
+  if (!style.sizeFactor.empty()) parts.push_back(std::string("x").append(style.sizeFactor));
   if (style.colour >= 0) {
     auto colour = static_cast<uint32_t>(style.colour);
-    parts.push_back("c" + HexByte(colour >> 16 & 0xFF) + HexByte(colour >> 8 & 0xFF) + HexByte(colour & 0xFF));
+    parts.push_back(std::string("c").append(HexByte(colour >> 16 & 0xFF)).append(HexByte(colour >> 8 & 0xFF)).append(HexByte(colour & 0xFF)));
   }
-  if (style.spacerPoints > 0) parts.push_back("spx" + std::to_string(style.spacerPoints));
+  if (style.spacerPoints > 0) parts.push_back(std::string("spx").append(std::to_string(style.spacerPoints)));
   return JoinList(parts, ",", false, false, true);
 }
 
