@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
   loom::QtHost host;
   loom::SetCurrentHost(&host);
   long afterTen = 0;
+  long atEnd = 0;
   int failures = 0;
   {
     loom::TfrmStartUp window(std::vector<std::string>{"/AN"});
@@ -72,10 +73,10 @@ int main(int argc, char** argv) {
       QApplication::processEvents();
       if (loom::EngineState.LastErrorCategory != 0) ++failures;
       if (task == 10) afterTen = ResidentKiB();
+      if (task == tasks) atEnd = ResidentKiB();
     }
     presenter.OnExit();
   }
-  const long atEnd = ResidentKiB();
   loom::SetCurrentHost(nullptr);
   std::printf("tasks: %d (failed: %d)\n", tasks, failures);
   std::printf("resident after 10 tasks: %ld KiB\n", afterTen);

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "desktop/test_seams.h"
@@ -100,6 +101,11 @@ void TfrmHelpWindow::ShowModal() {
   text_->moveCursor(QTextCursor::Start);
   text_->ensureCursorVisible();
   text_->setFocus();
+  // Activated when shown: a display without a window manager activates no window by itself.
+  QTimer::singleShot(0, this, [this] {
+    raise();
+    activateWindow();
+  });
   exec();
   SaveWindowPlacement(*this, false);
 }

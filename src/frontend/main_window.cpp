@@ -557,8 +557,10 @@ bool TfrmStartUp::eventFilter(QObject* watched, QEvent* event) {
     int field = FieldOf(watched);
     if (field >= 0 && watched == combos_[field]) {
       auto* focus = static_cast<QFocusEvent*>(event);
-      // A drop-down list or a completer popup taking the focus is no leaving of the field.
-      if (focus->reason() != Qt::PopupFocusReason && !refreshing_) {
+      // A drop-down list or a completer popup taking the focus, or another window becoming the
+      // active one (a message box, another program), is no leaving or entering of the field.
+      const Qt::FocusReason reason = focus->reason();
+      if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !refreshing_) {
         if (type == QEvent::FocusIn) {
           presenter_.OnFieldEntered(static_cast<MainField>(field));
         } else {
