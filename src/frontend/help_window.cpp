@@ -33,7 +33,10 @@ TfrmHelpWindow::TfrmHelpWindow(QWidget* parent)
   caption_ = new QLabel(this);
   caption_->setObjectName("lblCaption");
   caption_->setAlignment(Qt::AlignCenter);
-  caption_->setFont(SansFont(13, true));
+  QFont captionFont = font();  // the system's user-interface font
+  captionFont.setPixelSize(13);
+  captionFont.setBold(true);
+  caption_->setFont(captionFont);
   text_ = new QTextEdit(this);
   text_->setObjectName("redHelpText");
   text_->setReadOnly(true);
