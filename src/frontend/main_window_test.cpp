@@ -178,6 +178,21 @@ TEST_F(MainWindowTest, LeavingAFieldWithTabNormalizesItAndEscapeExits) {
   EXPECT_EQ(ReadSetting("Settings", "cboOutputFile.Text", ""), "Report.txt");
 }
 
+TEST_F(MainWindowTest, CtrlAndAClickOnTheScriptCaptionStartTheScrambler) {
+  auto window = Open();
+  QLabel* caption = Child<QLabel>(*window, "lblScriptFile");
+  QTest::mouseClick(caption, Qt::LeftButton);
+  EXPECT_TRUE(Child<QComboBox>(*window, "cboScriptFile")->hasFocus());
+  EXPECT_EQ(home.Read("dialogs.txt").find("okcancel|"), std::string::npos);
+
+  QTest::mouseClick(caption, Qt::LeftButton, Qt::ControlModifier);
+  const std::string log = home.Read("dialogs.txt");
+  EXPECT_NE(log.find("okcancel|Dataloom Script Scrambling|\\r\\nAbout to scramble " + home.Path() +
+                     "ScriptSample01.txt"),
+            std::string::npos)
+      << log;
+}
+
 TEST_F(MainWindowTest, TheWidgetDumpIsWrittenWhenIdleAfterTheTaskOfSlashR) {
   const std::string dump = home.Path() + "widgets.txt";
   qputenv("LOOM_TEST_WIDGETS", dump.c_str());
