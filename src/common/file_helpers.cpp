@@ -1,6 +1,8 @@
 // File helpers: error texts, backup copies, deleting, opening text files.
 #include "common/file_helpers.h"
 
+#include <cstring>
+
 #include "common/file_names.h"
 #include "common/numbers.h"
 
@@ -63,8 +65,16 @@ std::string IoErrorText(int code) {
       return "Hardware failure";
     case 216:
       return "General protection fault";
-    default:
-      return "Return code = " + IntegerText(code);
+    case kIoCancelled:
+      return "Stopped while waiting for the file";
+    case kIoLocked:
+      return "The file is in use by another task";
+    default: {
+      // Other codes are the system's own error numbers: the number, and the system's words.
+      std::string text = "Return code = " + IntegerText(code);
+      if (const char* words = code > 0 ? ::strerrordesc_np(code) : nullptr) text.append(" (").append(words).append(")");
+      return text;
+    }
   }
 }
 

@@ -11,7 +11,9 @@ namespace loom {
 
 // The message for a file error code (the codes of IoCodeFromErrno), also kept as the last code:
 // 2 "File not found", 3 "Invalid path or file name", 5 "File access denied", 101 "Disk write
-// error (may be full)", ..., any other "Return code = " + the code.
+// error (may be full)", ..., any other "Return code = " + the code, followed by the system's
+// description of that error number in parentheses when it has one ("Return code = 40 (Too many
+// levels of symbolic links)").
 std::string IoErrorText(int code);
 // The message for the last code.
 std::string IoErrorText();

@@ -31,7 +31,12 @@ TEST(FileHelpersTest, IoErrorTexts) {
                {161, "Device read fault"},
                {162, "Hardware failure"},
                {216, "General protection fault"},
-               {17, "Return code = 17"},
+               // Other codes are the system's error numbers, shown with the system's words.
+               {17, "Return code = 17 (File exists)"},
+               {21, "Return code = 21 (Is a directory)"},
+               {27, "Return code = 27 (File too large)"},
+               {40, "Return code = 40 (Too many levels of symbolic links)"},
+               {999999, "Return code = 999999"},
                {0, "Return code = 0"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);

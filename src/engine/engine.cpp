@@ -32,10 +32,9 @@ class TOpenGuard {
   ~TOpenGuard() {
     if (dismissed_) return;
     SetPendingOutputName(std::string());
-    SetPendingInputName(std::string());
     EndInputSearch();
     CloseInputFile();
-    CloseOutputFileQuietly();  // the open error is the one reported
+    AbandonOutputFile();
   }
   void Dismiss() { dismissed_ = true; }
 
@@ -72,21 +71,13 @@ std::string FirstUsableMatch(const std::string& specification) {
   return first;
 }
 
-// The full name OpenInputFile will open for a specification; empty for no input file or the
-// clipboard.
-std::string PlannedInputName(const std::string& specification) {
-  std::string upper = UpperCase1252(specification);
-  if (specification.empty() || upper == "NONE" || upper == "CLIPBOARD") return std::string();
-  return ToNativeSeparators(InHomeFolder(specification));
-}
-
 }  // namespace
 
 void OpenEngine(std::string_view inputSpecification, std::string_view outputName) {
   // A task that was never closed leaves nothing open behind.
   EndInputSearch();
   CloseInputFile();
-  CloseOutputFileQuietly();
+  CloseOutputFileQuietly();  // puts it in place, as CloseEngine would have
 
   // 1. Self-checks.
   RunSelfChecks();
@@ -127,15 +118,14 @@ void OpenEngine(std::string_view inputSpecification, std::string_view outputName
     EngineState.WildcardSpec.clear();
   }
 
-  // 9. The output, always New here (a "+" on the name still appends). Its backup must not
-  // replace the input about to be opened.
-  SetPendingInputName(PlannedInputName(specification));
-  OpenOutputFile(outputName, "New");
-  SetPendingInputName(std::string());
-
-  // 10-11. The first input file.
+  // 10-11. The first input file, before the output: a task that cannot read its input never
+  // touches the output.
   OpenInputFile(specification);
   SetEndOfData(EngineState.InputFileSize == 0);
+
+  // 9. The output, always New here (a "+" on the name still appends). Its backup never replaces
+  // the open input.
+  OpenOutputFile(outputName, "New");
 
   // 12. Open.
   guard.Dismiss();
@@ -156,8 +146,8 @@ void CloseEngine() {
   // 1. Input.
   EndInputSearch();
   CloseInputFile();
-  // 2. Output.
-  int writeCode = CloseOutputFileQuietly();
+  // 2. Output, put in place.
+  TOutputCloseFailure outputFailure = CloseOutputFileQuietly();
   // 3. Clipboard output, also after a failed step or a failed final write.
   TClipboardHandOver clipboardFailure = HandOverClipboardOutput();
   // 4. Bookmarks.
@@ -166,7 +156,7 @@ void CloseEngine() {
   ReleaseLookupTables();
   // 6. Closed.
   EngineState.EngineOpen = false;
-  if (writeCode != 0) RaiseOutputWriteError(writeCode);
+  if (outputFailure) RaiseOutputCloseError(outputFailure);
   if (clipboardFailure) RaiseClipboardError(clipboardFailure);
 }
 

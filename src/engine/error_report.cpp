@@ -41,6 +41,24 @@ void AddNameRow(std::string& text, std::string_view label, std::string_view valu
   text.append(LabelledValue(label, value, kNullText)).append("\r\n");
 }
 
+// The report as it is written and shown: control characters other than tab, CR and LF (a NUL
+// of a binary record among them) in caret notation, ^@ for NUL and ^[ for ESC, so that a quoted
+// record neither makes the error file a binary file nor sends control sequences to a terminal.
+std::string Printable(std::string_view message) {
+  std::string text;
+  text.reserve(message.size());
+  for (char c : message) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 32 && c != '\t' && c != '\r' && c != '\n') || byte == 127) {
+      text.push_back('^');
+      text.push_back(static_cast<char>(byte ^ 0x40));
+    } else {
+      text.push_back(c);
+    }
+  }
+  return text;
+}
+
 const TEngineErrorInfo& LastErrorRow() {
   uint8_t category = EngineState.LastErrorCategory;
   return EngineErrors[category < kErrorCategoryCount ? category : uint8_t{kCatInternal}];
@@ -58,8 +76,9 @@ std::string ErrorFileName() {
   return InHomeFolder(name);
 }
 
-std::string ErrorFileText(std::string_view message) {
+std::string ErrorFileText(std::string_view givenMessage) {
   SetLabelLayout(26, '.', 0);
+  const std::string message = Printable(givenMessage);
   std::string text;
   if (!message.empty()) {
     const LocalDateTime now = CurrentHost().Now();
@@ -99,7 +118,7 @@ void ShowErrorReport(std::string_view message, bool withDialog) {
 
   // A report whose file could not be written is shown in any case, with the reason: otherwise
   // nothing at all would be left of it.
-  std::string shown(message);
+  std::string shown = Printable(message);
   if (code != 0) {
     if (!shown.empty()) shown += "\r\n\r\n";
     shown += "The error file " + fileName + " could not be written: " + IoErrorText(code);

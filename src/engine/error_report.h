@@ -29,12 +29,14 @@ std::string ErrorFileName();
 
 // The content of the error file for message, as ShowErrorReport writes it (sections "Error
 // Details" when the message is not empty, "File Information", "Diagnostic Description" when
-// LastErrorCategory is not 0, "Program Information"; CR LF line ends). Sets the labelled-value
-// layout to 26, "." and 0.
+// LastErrorCategory is not 0, "Program Information"; CR LF line ends). Control characters of the
+// message other than tab, CR and LF are written in caret notation (^@ for NUL). Sets the
+// labelled-value layout to 26, "." and 0.
 std::string ErrorFileText(std::string_view message);
 
 // Reports an error: replaces the error file with ErrorFileText(message), then, unless the close
-// mode is Always, tells the user through the current host: a plain message when withDialog is
+// mode is Always, tells the user through the current host (the message with its control
+// characters shown as in the file): a plain message when withDialog is
 // false or the last error was a cancel (category 1; nothing then when message is empty),
 // otherwise the error report dialog with the category, description, code and error location.
 // When the error file cannot be written the report is still shown (under Always too), with a

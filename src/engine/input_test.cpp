@@ -240,18 +240,18 @@ TEST_F(InputTest, OpenEngineFailures) {
     // Whatever it had opened is closed again.
     EXPECT_FALSE(EngineState.OutputOpen);
     EXPECT_FALSE(EngineState.InputOpen);
-    // Only a missing input is found after the output was opened; otherwise the error report does
-    // not name an output that was never opened.
-    if (std::string(c.name) != "input missing") {
-      EXPECT_EQ(EngineState.ActualOFN, "None");
-    }
+    // The input is opened before the output: the error report never names an output that was
+    // not opened.
+    EXPECT_EQ(EngineState.ActualOFN, "None");
   }
 }
 
 TEST_F(InputTest, FailedOpenLeavesTheOutputReusable) {
   home.Write("Out.txt", "previous");
   EXPECT_THROW(OpenEngine(home / "missing.txt", "Out.txt"), EParse);
-  EXPECT_EQ(home.Read("Out.bak"), "previous");  // replaced only after its backup
+  // The input is opened first: the output and its backup stay as they were.
+  EXPECT_EQ(home.Read("Out.txt"), "previous");
+  EXPECT_FALSE(FileExists(home / "Out.bak"));
   home.Write("In.txt", "x\n");
   OpenEngine("In.txt", "Out.txt");
   ASSERT_TRUE(ReadNextRecord());

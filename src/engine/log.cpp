@@ -21,7 +21,12 @@ struct TLogWriter {
   TBufferedFile file;
   std::string name;  // the full name it was created under
   bool lastLineNonEmpty = false;
+  bool pending = false;       // lines in the buffer that the file does not hold yet
+  uint32_t pendingSince = 0;  // tick of the oldest of them
 };
+
+// Lines wait in the buffer at most this long while records are read.
+constexpr uint32_t kLogFlushMilliseconds = 1000;
 
 TLogWriter Log;
 
@@ -36,6 +41,10 @@ int PutLine(std::string_view text) {
   line.reserve(text.size() + 2);
   line.append(text).append("\r\n");
   Log.lastLineNonEmpty = !text.empty();
+  if (!Log.pending) {
+    Log.pending = true;
+    Log.pendingSince = GetTickCount();
+  }
   return Log.file.Write(line);
 }
 
@@ -66,6 +75,23 @@ void OpenLog() {
   WriteLogLine("Processing started " + NowText());
   WriteLogRule('=');
   LogBlankLine();
+  // The header reaches the file at once: a log that cannot be written refuses the task here.
+  Log.pending = false;
+  if (int code = Log.file.Flush()) {
+    DiscardLog();
+    RaiseLogWriteError(code);
+  }
+}
+
+void FlushLog() {
+  if (!EngineState.LogOpen || !Log.pending) return;
+  Log.pending = false;
+  if (int code = Log.file.Flush()) RaiseLogWriteError(code);
+}
+
+void FlushLogIfDue(bool inputMayWait) {
+  if (!Log.pending) return;
+  if (inputMayWait || GetTickCount() - Log.pendingSince >= kLogFlushMilliseconds) FlushLog();
 }
 
 void WriteLogLine(std::string_view text) {
@@ -99,6 +125,7 @@ void CloseLog() {
     put(pluses);
   }
   int closeCode = Log.file.Close();
+  Log.pending = false;
   EngineState.LogOpen = false;
   if (code == 0) code = closeCode;
   if (code != 0) RaiseLogWriteError(code);
@@ -106,6 +133,7 @@ void CloseLog() {
 
 void DiscardLog() {
   Log.file.Close();
+  Log.pending = false;
   Log.lastLineNonEmpty = false;
   EngineState.LogOpen = false;
 }

@@ -14,9 +14,20 @@ inline constexpr int kLogRuleWidth = 76;
 // Creates the log anew (nothing when it is already open). An empty TEngineInfo.LogFileName
 // first becomes ProjectName + "-Log.txt" in the home folder; a name without a folder goes into
 // the home folder. Writes the header: a rule of "=", "Processing started " + date + " " + time,
-// a rule of "=", and an empty line. Raises category 15 ("Could not create " + name) when the
+// a rule of "=", and an empty line, and writes it out to the file. Raises category 15 ("Could not
+// write to " + name) when that fails, and leaves the log closed. Raises category 15 ("Could not create " + name) when the
 // file cannot be created.
 void OpenLog();
+
+// Writes out the lines that wait in the log's buffer (nothing when the log is closed). Raises
+// category 15 ("Could not write to " + name) when the file refuses them. The task runner calls
+// it at the end of every step; OpenLog after the header.
+void FlushLog();
+
+// FlushLog when lines have waited for a second or more, or at once when inputMayWait says that
+// the next read may wait for its writer (a pipe): so the file shows the task's progress while it
+// runs, and a run that is killed leaves its trace. Costs one test when nothing waits.
+void FlushLogIfDue(bool inputMayWait);
 
 // Writes text as one CR LF ended line and remembers whether it was empty. Raises category 19
 // ("LogMsg file not open", detail: the text) when the log is closed, and category 15 ("Could not

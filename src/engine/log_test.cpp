@@ -138,9 +138,9 @@ TEST_F(LogTest, LogThatCannotBeCreatedOrWritten) {
             "Could not create " + (home / "missing/Log.txt") + "\r\n\r\nFile not found");
   EXPECT_FALSE(EngineState.LogOpen);
 
+  // The header is written out at once, so a log that cannot be written fails when it opens.
   EngineInfo.LogFileName = "/dev/full";
-  OpenLog();  // the header is buffered
-  EXPECT_EQ(ReportOf([] { CloseLog(); }, kCatFileProblem),
+  EXPECT_EQ(ReportOf([] { OpenLog(); }, kCatFileProblem),
             "Could not write to /dev/full\r\n\r\nDisk write error (may be full)");
   EXPECT_FALSE(EngineState.LogOpen);
 }

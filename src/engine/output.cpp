@@ -2,8 +2,11 @@
 #include "engine/output.h"
 
 #include <cerrno>
+#include <unistd.h>
+
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "common/file_helpers.h"
 #include "common/file_names.h"
@@ -28,22 +31,23 @@ struct TOutputWriter {
   TBufferedFile file;
   bool noOutput = false;
   bool clipboard = false;
+  // A replaced output is written under temporaryName, which takes finalName when the output is
+  // closed; the regular file that was there (existingName, empty when none) becomes backupName
+  // (empty: no backup) at that moment. Until then the old output and its backup are untouched,
+  // so a run that dies leaves them as they were.
+  std::string temporaryName;
+  std::string finalName;
+  std::string existingName;
+  std::string backupName;
 };
 
 TOutputWriter Writer;
 
-// The input OpenEngine is about to open, before the output (and its backup) is made.
-std::string PendingInputName;
-
-// Whether name is the input file being read or about to be read. Deleting it to make room for a
-// backup (a task reading report.bak into report.txt) would lose the input, and the task would
-// then read the old output in its place.
+// Whether name is the open input file. Deleting it to make room for a backup (a task reading
+// report.bak into report.txt) would lose the input.
 bool IsInputFile(const std::string& name) {
-  std::string input = !PendingInputName.empty() ? PendingInputName
-                      : EngineState.InputOpen   ? EngineState.ActualIFN
-                                                : std::string();
-  if (input.empty()) return false;
-  std::optional<FileInfo> info = GetFileInfo(input);  // the name on disk, in any letter case
+  if (!EngineState.InputOpen || EngineState.ActualIFN.empty()) return false;
+  std::optional<FileInfo> info = GetFileInfo(EngineState.ActualIFN);  // the name on disk, in any letter case
   if (!info) return false;
   std::error_code error;
   return std::filesystem::equivalent(name, info->name, error) && !error;
@@ -54,31 +58,94 @@ bool IsTextOutput() {
   return kind == InputKind::Text || kind == InputKind::TextLF || kind == InputKind::TextCR;
 }
 
-// Renames an existing regular output file to its backup name, replacing an older backup. A name
-// of one of the process's own streams (/dev/stdout while it goes to a file) is no file of its own:
-// renaming it would take the link away and write the output beside the stream.
-void MakeOutputBackup() {
-  std::optional<FileInfo> existing = GetFileInfo(EngineState.ActualOFN);
-  if (!existing || !existing->isRegular || IsProcessStreamName(EngineState.ActualOFN)) return;
-  std::string backup = BackupName(EngineState.ActualOFN);
-  // A name whose last extension is "bak" (x.y.bak) is its own backup name: deleting the older
-  // backup would delete the output itself, with nothing left to rename. Such a file is replaced
-  // without a backup.
-  std::optional<FileInfo> older = GetFileInfo(backup);
-  if (older && older->name == existing->name) return;
-  if (older && IsInputFile(older->name)) {
-    RaiseEngineError(kCatFileProblem, "Could not delete the existing copy of " + backup,
-                     IoErrorText(IoCodeFromErrno(EACCES)));
+[[noreturn]] void RaiseBackupBlocked(const std::string& backup, int code) {
+  RaiseEngineError(kCatFileProblem, "Could not delete the existing copy of " + backup, IoErrorText(code));
+}
+
+// Decides what a replaced output becomes when it is closed: the final name, the regular file
+// that was there and the backup name. Everything that can be known to fail is refused here,
+// before anything is written: an older backup that is the input or a folder, a file that may not
+// be written. A link is written through to the file it leads to, which is then the one backed up
+// (beside itself), so the link stays a link.
+void PlanReplacement(const std::optional<FileInfo>& existing) {
+  Writer.finalName = ResolveNewName(EngineState.ActualOFN);
+  Writer.existingName.clear();
+  Writer.backupName.clear();
+  if (!existing) return;
+  if (existing->isLink) Writer.finalName = LinkTarget(existing->name);
+  if (::access(existing->isLink ? Writer.finalName.c_str() : existing->name.c_str(), W_OK) != 0) {
+    RaiseEngineError(kCatFileProblem, "Could not create " + EngineState.ActualOFN,
+                     IoErrorText(IoCodeFromErrno(errno)));
   }
-  if (FileExists(backup)) {
-    if (int code = RemoveFile(backup)) {
-      RaiseEngineError(kCatFileProblem, "Could not delete the existing copy of " + backup, IoErrorText(code));
+  Writer.existingName = existing->isLink ? Writer.finalName : existing->name;
+  std::string backup = BackupName(existing->isLink ? Writer.finalName : EngineState.ActualOFN);
+  // A name whose last extension is "bak" (x.y.bak) is its own backup name: such a file is
+  // replaced without a backup, under the name it has.
+  std::optional<FileInfo> older = GetFileInfo(backup);
+  if (older && older->name == Writer.existingName) {
+    Writer.finalName = Writer.existingName;
+    return;
+  }
+  if (older && IsInputFile(older->name)) RaiseBackupBlocked(backup, IoCodeFromErrno(EACCES));
+  if (older && older->isFolder) {
+    RaiseEngineError(kCatFileProblem, "Could not rename " + EngineState.ActualOFN + " to " + backup,
+                     IoErrorText(IoCodeFromErrno(EISDIR)));
+  }
+  Writer.backupName = backup;
+}
+
+// Opens the temporary file of a replaced output. It is locked while it is written, so that two
+// tasks writing the same output in two home folders never write into one file; a temporary file
+// that is not locked is left over from a run that died, and is taken over.
+int OpenTemporary(File& file, const std::optional<FileInfo>& existing) {
+  const std::string temporary = TemporaryOutputName(Writer.finalName);
+  if (int code = file.Open(temporary, File::Mode::kCreate)) return code;
+  int code = file.TryLock();
+  if (code == 0) code = file.Truncate();
+  if (code == 0 && existing) CopyOwnerAndMode(*existing, temporary);
+  if (code != 0) {
+    file.Close();
+    if (code != kIoLocked) RemoveFile(temporary);
+    return code;
+  }
+  Writer.temporaryName = temporary;
+  return 0;
+}
+
+// Puts a replaced output in place: the old file becomes the backup (an older backup in another
+// letter case gives way), then the temporary file takes the output's name. A failed backup
+// leaves the old output as it was and drops the new one.
+TOutputCloseFailure CommitReplacement() {
+  TOutputCloseFailure failure;
+  std::string temporary = std::exchange(Writer.temporaryName, std::string());
+  if (temporary.empty()) return failure;
+  auto fail = [&](std::string headline, int code) {
+    RemoveFile(temporary);
+    failure.headline = std::move(headline);
+    failure.code = code;
+    return failure;
+  };
+  if (!Writer.existingName.empty() && !Writer.backupName.empty() && FileExists(Writer.existingName)) {
+    std::optional<FileInfo> older = GetFileInfo(Writer.backupName);
+    if (older && IsInputFile(older->name)) {
+      return fail("Could not delete the existing copy of " + Writer.backupName, IoCodeFromErrno(EACCES));
+    }
+    // The rename replaces an older backup of exactly the backup name; one in another letter
+    // case is deleted first.
+    if (older && older->name != ResolveNewName(Writer.backupName)) {
+      if (int code = RemoveFile(older->name)) {
+        return fail("Could not delete the existing copy of " + Writer.backupName, code);
+      }
+    }
+    if (int code = RenameFile(Writer.existingName, Writer.backupName)) {
+      return fail("Could not rename " + EngineState.ActualOFN + " to " + Writer.backupName, code);
     }
   }
-  if (int code = RenameFile(existing->name, backup)) {
-    RaiseEngineError(kCatFileProblem, "Could not rename " + EngineState.ActualOFN + " to " + backup,
-                     IoErrorText(code));
+  if (int code = RenameFile(temporary, Writer.finalName)) {
+    failure.headline = "Could not rename " + temporary + " to " + Writer.finalName;
+    failure.code = code;
   }
+  return failure;
 }
 
 // Opens ActualOFN for appending: a regular file is continued at its end, or over a final code
@@ -105,14 +172,18 @@ int OpenForAppend(File& file) {
 
 }  // namespace
 
-void SetPendingInputName(std::string name) { PendingInputName = std::move(name); }
-
 std::string ResolveOutputName(std::string_view name) {
   if (name.empty()) return std::string();
   if (HasFolder(name)) return ToNativeSeparators(name);
   const std::string& folder =
       EngineInfo.UseDefaultOutputFolder ? EngineInfo.DefaultOutputFolder : HomeFolder();
   return WithTrailingSeparator(folder) + std::string(name);
+}
+
+std::string TemporaryOutputName(std::string_view fullName) {
+  size_t nameStart = fullName.find_last_of('/');
+  nameStart = nameStart == std::string_view::npos ? 0 : nameStart + 1;
+  return std::string(fullName.substr(0, nameStart)) + ".~" + std::string(fullName.substr(nameStart)) + ".tmp";
 }
 
 std::string FallbackOutputName() { return HomeFolder() + "ParseOut.txt"; }
@@ -174,10 +245,22 @@ void OpenOutputFile(std::string_view name, std::string_view mode) {
   EngineState.ActualOFN = target.fullName;
   if (target.noOutput) return;
 
-  if (!target.appending && !target.clipboard) MakeOutputBackup();
-
   File file;
-  int code = target.appending ? OpenForAppend(file) : file.Open(EngineState.ActualOFN, File::Mode::kWrite);
+  int code = 0;
+  if (target.appending) {
+    code = OpenForAppend(file);
+  } else {
+    std::optional<FileInfo> existing = GetFileInfo(EngineState.ActualOFN);
+    // Devices, FIFOs, folders (which fail to open) and the process's own streams (/dev/stdout
+    // while it goes to a file: renaming would take the link away) are opened as they are.
+    const bool inPlace = target.clipboard || (existing && (!existing->isRegular || IsProcessStreamName(EngineState.ActualOFN)));
+    if (inPlace) {
+      code = file.Open(EngineState.ActualOFN, File::Mode::kWrite);
+    } else {
+      PlanReplacement(existing);
+      code = OpenTemporary(file, existing);
+    }
+  }
   if (code != 0) RaiseEngineError(kCatFileProblem, "Could not create " + EngineState.ActualOFN, IoErrorText(code));
   Writer.file.Attach(std::move(file));
   EngineState.OutputOpen = true;
@@ -213,23 +296,45 @@ void FlushOutputFile() {
   if (int code = Writer.file.Flush()) RaiseOutputWriteError(code);
 }
 
-int CloseOutputFileQuietly() {
+TOutputCloseFailure CloseOutputFileQuietly() {
   EngineState.OutputOpen = false;
-  return Writer.file.Close();
+  TOutputCloseFailure failure;
+  if (int code = Writer.file.Close()) {
+    failure.writeFailed = true;
+    failure.code = code;
+  }
+  // The output takes its place whatever happened, as it would have had it been written in
+  // place: after an error or a cancel the partial output is there to be looked at.
+  TOutputCloseFailure committed = CommitReplacement();
+  return failure ? failure : committed;
+}
+
+void AbandonOutputFile() {
+  EngineState.OutputOpen = false;
+  Writer.file.Close();
+  std::string temporary = std::exchange(Writer.temporaryName, std::string());
+  if (!temporary.empty()) RemoveFile(temporary);
 }
 
 void DiscardOutput() {
-  CloseOutputFileQuietly();
+  AbandonOutputFile();
   Writer.noOutput = false;
   Writer.clipboard = false;
 }
 
 void CloseOutputFile() {
-  if (int code = CloseOutputFileQuietly()) RaiseOutputWriteError(code);
+  if (TOutputCloseFailure failure = CloseOutputFileQuietly()) RaiseOutputCloseError(failure);
 }
 
 void RaiseOutputWriteError(int code) {
-  RaiseEngineError(kCatFileProblem, "Could not write to " + EngineState.ActualOFN, IoErrorText(code));
+  // Whatever was written before the failure stays in the output, which is then incomplete.
+  RaiseEngineError(kCatFileProblem, "Could not write to " + EngineState.ActualOFN,
+                   IoErrorText(code) + "\r\nOutput may be incomplete");
+}
+
+void RaiseOutputCloseError(const TOutputCloseFailure& failure) {
+  if (failure.writeFailed) RaiseOutputWriteError(failure.code);
+  RaiseEngineError(kCatFileProblem, failure.headline, IoErrorText(failure.code));
 }
 
 TClipboardHandOver HandOverClipboardOutput() {

@@ -24,6 +24,10 @@ std::string FallbackOutputName();
 // folder name is never used.
 std::string BackupName(std::string_view fullName);
 
+// The temporary file a replaced output is written under until it is closed: ".~" + the file's
+// name + ".tmp", in the same folder. Its extension begins with "~", so no input search takes it.
+std::string TemporaryOutputName(std::string_view fullName);
+
 // The full name OpenOutputFile would give an output name in the New mode ("None" for no
 // output), without opening anything: the start checks and the input search compare it.
 std::string PlannedOutputName(std::string_view name);
@@ -31,26 +35,25 @@ std::string PlannedOutputName(std::string_view name);
 // Opens the task's output. mode is matched as a single option of "New Append" (category 7 when
 // it is not one); a leading "+" on the name also asks for appending. Sets ActualOFN,
 // AppendingOutput, ClipboardOutput and OutputOpen; "None" (any case, or an empty name) means no
-// output at all. When not appending, an existing regular file is first renamed to its backup
-// name (an existing backup is deleted first); special files (devices, FIFOs) are written as
-// they are, with no backup. Appending to a TEXT, TEXTLF or TEXTCR file whose last byte is code
-// 26 writes over that byte. Any open output is closed first. Raises category 15 ("Could not
-// delete the existing copy of ...", "Could not rename ... to ...", "Could not create ...");
-// a failed backup leaves the existing file untouched.
+// output at all. When not appending, the output is written under TemporaryOutputName (with the
+// permissions of the file it replaces) and takes its name when it is closed, the existing
+// regular file then becoming its backup (an older backup is replaced); the old output and its
+// backup stay untouched until then. A new file gets the name exactly as given, never the name
+// of another file that differs in letter case. A link is written through to its target (the
+// target is backed up beside itself); special files (devices, FIFOs) and the process's own
+// streams are written as they are, with no backup. Appending writes in place; to a TEXT, TEXTLF
+// or TEXTCR file whose last byte is code 26 it writes over that byte. Any open output is closed
+// first. Raises category 15 ("Could not delete the existing copy of ..." when the older backup
+// is the open input, "Could not rename ... to ..." when it is a folder, "Could not create ...").
 void OpenOutputFile(std::string_view name, std::string_view mode);
-
-// The full name of the input file OpenEngine is about to open (empty: none pending). The backup
-// of a replaced output never deletes the input, neither this one nor the open input file: a
-// backup name that is the input fails as "Could not delete the existing copy of ...".
-void SetPendingInputName(std::string name);
 
 // True when the output name was "None": writes are dropped.
 bool OutputIsNone();
 
 // Writes bytes to the output as they are (nothing for "None" or an empty text) and adds their
 // number to BytesOut and BytesOutCount. Writes are buffered. Raises category 15 ("Could not
-// write to " + ActualOFN) when the file refuses them (a full disk, a device error), and
-// category 19 when no output is open.
+// write to " + ActualOFN, the system's message and "Output may be incomplete") when the file
+// refuses them (a full disk, a device error), and category 19 when no output is open.
 void WriteOutput(std::string_view bytes);
 
 // WriteOutput(text) then WriteOutput(recordEnd), with BytesOutCount written once when both go
@@ -63,17 +66,35 @@ void WriteOutputLineBytes(std::string_view text, std::string_view recordEnd);
 // and logged like a failed step instead of surfacing only when the engine closes.
 void FlushOutputFile();
 
-// Closes the output file, writing out what is buffered; raises category 15 when that fails.
-// Harmless when no output is open. The clipboard is not touched (CloseEngine hands it over).
+// What failed when the output was closed: its final write (writeFailed), or putting a replaced
+// output in place (headline: "Could not delete the existing copy of ...", "Could not rename ...
+// to ..."); code is the IoErrorText code, 0 when nothing failed.
+struct TOutputCloseFailure {
+  std::string headline;
+  int code = 0;
+  bool writeFailed = false;
+  explicit operator bool() const { return code != 0; }
+};
+
+// Closes the output file, writing out what is buffered, and puts a replaced output in place
+// (after a failed write too: the partial output is kept, as one written in place would be).
+// Raises category 15 when that fails. Harmless when no output is open. The clipboard is not
+// touched (CloseEngine hands it over).
 void CloseOutputFile();
 
-// The same without raising: returns 0 or the IoErrorText code of the failed final write, for
-// CloseEngine, which finishes its other steps before it reports.
-int CloseOutputFileQuietly();
+// The same without raising: returns what failed, for CloseEngine, which finishes its other steps
+// before it reports.
+TOutputCloseFailure CloseOutputFileQuietly();
 [[noreturn]] void RaiseOutputWriteError(int code);
+[[noreturn]] void RaiseOutputCloseError(const TOutputCloseFailure& failure);
 
-// Closes the output without reporting anything and forgets the "None" and clipboard marks, as
-// at program start (tests and ResetEngineFiles).
+// Closes the output without putting it in place: the temporary file of a replaced output is
+// removed, and the old output and its backup stay as they were. For a task refused after the
+// output was opened (its log cannot be created).
+void AbandonOutputFile();
+
+// Abandons the output and forgets the "None" and clipboard marks, as at program start (tests
+// and ResetEngineFiles).
 void DiscardOutput();
 
 // What failed when clipboard output was handed over: the IoErrorText code of reading the output

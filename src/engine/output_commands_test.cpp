@@ -169,11 +169,12 @@ TEST_F(OutputCommandsTest, FallbackOutputRemovedOnlyWhenEmpty) {
   OutFile("a.txt", "New");
   EXPECT_EQ(folder_.Read("ParseOut.txt"), "kept\r\n");
 
-  // A fallback file that vanished while it was open cannot be tested.
+  // A fallback file whose temporary file vanished while it was written cannot be put in place.
   Open('T', "?");
-  ASSERT_EQ(RemoveFile(fallback), 0);
+  ASSERT_EQ(RemoveFile(TemporaryOutputName(fallback)), 0);
   EXPECT_EQ(ErrorOf([] { OutFile("a.txt", "New"); }, kCatFileProblem),
-            "Could not test fallback output file\r\n\r\n" + FileErrorText(kIoFileNotFound));
+            "Could not rename " + TemporaryOutputName(fallback) + " to " + fallback + "\r\n\r\n" +
+                FileErrorText(kIoFileNotFound));
 }
 
 TEST_F(OutputCommandsTest, OutFileHandsClipboardOutputOver) {

@@ -241,10 +241,6 @@ TEST_F(OutputTest, BackupNeverDeletesTheInputFile) {
                                IoErrorText(IoCodeFromErrno(EACCES));
   home.Write("report.bak", "input");
   home.Write("report.txt", "old output");
-  SetPendingInputName(home / "REPORT.BAK");
-  EXPECT_EQ(ReportOf([] { OpenOutputFile("report.txt", "New"); }, kCatFileProblem), expected);
-  SetPendingInputName(std::string());
-
   OpenInputFile(home / "report.bak");
   EXPECT_EQ(ReportOf([] { OpenOutputFile("report.txt", "New"); }, kCatFileProblem), expected);
   CloseInputFile();
@@ -321,25 +317,26 @@ TEST_F(OutputTest, WriteFailureIsAFileProblem) {
   OpenOutputFile("/dev/full", "New");
   WriteOutput("abc");
   EXPECT_EQ(ReportOf([] { CloseOutputFile(); }, kCatFileProblem),
-            "Could not write to /dev/full\r\n\r\nDisk write error (may be full)");
+            "Could not write to /dev/full\r\n\r\nDisk write error (may be full)\r\nOutput may be incomplete");
   OpenOutputFile("/dev/full", "New");
   EXPECT_EQ(ReportOf([] { WriteOutput(std::string(100000, 'x')); }, kCatFileProblem),
-            "Could not write to /dev/full\r\n\r\nDisk write error (may be full)");
+            "Could not write to /dev/full\r\n\r\nDisk write error (may be full)\r\nOutput may be incomplete");
   // The failure is reported once: closing afterwards is quiet.
-  EXPECT_EQ(CloseOutputFileQuietly(), 0);
+  EXPECT_FALSE(CloseOutputFileQuietly());
   // Flushing reports what is buffered and leaves the output open; with nothing open it is quiet.
   OpenOutputFile("/dev/full", "New");
   WriteOutput("abc");
   EXPECT_EQ(ReportOf([] { FlushOutputFile(); }, kCatFileProblem),
-            "Could not write to /dev/full\r\n\r\nDisk write error (may be full)");
+            "Could not write to /dev/full\r\n\r\nDisk write error (may be full)\r\nOutput may be incomplete");
   EXPECT_TRUE(EngineState.OutputOpen);
-  EXPECT_EQ(CloseOutputFileQuietly(), 0);
+  EXPECT_FALSE(CloseOutputFileQuietly());
   FlushOutputFile();
   OpenOutputFile("Flushed.txt", "New");
   WriteOutput("kept");
   FlushOutputFile();
-  EXPECT_EQ(home.Read("Flushed.txt"), "kept");
+  EXPECT_EQ(home.Read(".~Flushed.txt.tmp"), "kept");
   CloseOutputFile();
+  EXPECT_EQ(home.Read("Flushed.txt"), "kept");
 }
 
 TEST_F(OutputTest, CloseEngineHandsClipboardOutputOverAndFinishesItsSteps) {
@@ -356,7 +353,7 @@ TEST_F(OutputTest, CloseEngineHandsClipboardOutputOverAndFinishesItsSteps) {
   EngineState.EngineOpen = true;
   WriteOutput("abc");
   EXPECT_EQ(ReportOf([] { CloseEngine(); }, kCatFileProblem),
-            "Could not write to /dev/full\r\n\r\nDisk write error (may be full)");
+            "Could not write to /dev/full\r\n\r\nDisk write error (may be full)\r\nOutput may be incomplete");
   EXPECT_FALSE(EngineState.EngineOpen);
 }
 

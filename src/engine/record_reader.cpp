@@ -9,6 +9,7 @@
 #include "common/numbers.h"
 #include "engine/engine_info.h"
 #include "engine/errors.h"
+#include "engine/log.h"
 #include "platform/files.h"
 #include "platform/host.h"
 
@@ -202,6 +203,8 @@ void IncrementCounterText(std::string& counter) {
 
 bool ReadNextRecord() {
   CurrentHost().ProcessMessages();
+  // A file of size 0 that still delivers records is a pipe, whose next read may wait.
+  FlushLogIfDue(EngineState.InputFileSize == 0);
   if (EngineState.StopRequested) ReportCancelled();
   bool more = ReadNextData();
   // A stop that came while the read waited (a signal to LoomRun while it reads a pipe or a

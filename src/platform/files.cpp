@@ -3,10 +3,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -19,6 +21,14 @@
 namespace loom {
 
 namespace {
+
+std::atomic<bool (*)()> g_stopCheck{nullptr};
+
+// Whether a call that a signal interrupted is to end as cancelled.
+bool StopChecked() {
+  bool (*check)() = g_stopCheck.load();
+  return check != nullptr && check();
+}
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -168,6 +178,16 @@ std::string ResolveExistingName(std::string_view name) {
   return result;
 }
 
+std::string ResolveNewName(std::string_view name) {
+  std::string path = NativePath(name);
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos || slash + 1 == path.size()) return path.empty() ? path : ResolveExistingName(path);
+  if (slash == 0) return path;
+  return ResolveExistingName(path.substr(0, slash)) + path.substr(slash);
+}
+
+void SetStopCheck(bool (*check)()) { g_stopCheck = check; }
+
 std::optional<FileInfo> GetFileInfo(std::string_view name, int* code) {
   std::string path = ResolveExistingName(name);
   struct stat st;
@@ -193,6 +213,11 @@ std::optional<FileInfo> GetFileInfo(std::string_view name, int* code) {
   info.attributes = AttributesOf(st, LastPart(path), path);
   info.isFolder = S_ISDIR(st.st_mode);
   info.isRegular = S_ISREG(st.st_mode);
+  struct stat linkStat;
+  info.isLink = ::lstat(path.c_str(), &linkStat) == 0 && S_ISLNK(linkStat.st_mode);
+  info.mode = st.st_mode & 07777;
+  info.owner = st.st_uid;
+  info.group = st.st_gid;
   info.size = S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
   info.modifiedSeconds = st.st_mtime;
   info.modified = LocalTimeOf(st.st_mtime);
@@ -250,12 +275,31 @@ int RemoveFile(std::string_view name) {
 
 int RenameFile(std::string_view from, std::string_view to) {
   std::string source = ResolveExistingName(from);
-  std::string target = ResolveExistingName(to);
+  std::string target = ResolveNewName(to);
   int err = InjectedFileError(FileOperation::kRename, source);
   if (err == 0) err = InjectedFileError(FileOperation::kRename, target);
   if (err != 0) return IoCodeFromErrno(err);
   if (::rename(source.c_str(), target.c_str()) != 0) return IoCodeFromErrno(errno);
   return 0;
+}
+
+int CopyOwnerAndMode(const FileInfo& from, std::string_view to) {
+  std::string path = ResolveExistingName(to);
+  // Only a privileged process can give a file away; for others it is theirs already.
+  if (::geteuid() == 0 && ::chown(path.c_str(), from.owner, from.group) != 0) {
+    // The file keeps the owner it was created with.
+  }
+  if (::chmod(path.c_str(), from.mode) != 0) return IoCodeFromErrno(errno);
+  return 0;
+}
+
+std::string LinkTarget(std::string_view name) {
+  std::string path = ResolveExistingName(name);
+  char* target = ::realpath(path.c_str(), nullptr);
+  if (target == nullptr) return std::string();
+  std::string result(target);
+  std::free(target);
+  return result;
 }
 
 int CreateFolder(std::string_view name) {
@@ -411,7 +455,7 @@ int File::Fail(int err) {
 
 int File::Open(std::string_view name, Mode mode) {
   Close();
-  name_ = ResolveExistingName(name);
+  name_ = mode == Mode::kWrite || mode == Mode::kCreate ? ResolveNewName(name) : ResolveExistingName(name);
   if (name_.empty()) return Fail(ENOENT);
   int flags = O_CLOEXEC;
   switch (mode) {
@@ -427,19 +471,25 @@ int File::Open(std::string_view name, Mode mode) {
     case Mode::kAppend:
       flags |= O_WRONLY | O_CREAT | O_APPEND;
       break;
+    case Mode::kCreate:
+      flags |= O_WRONLY | O_CREAT;
+      break;
   }
   if (int err = InjectedFileError(FileOperation::kOpen, name_)) return Fail(err);
   int fd;
-  do {
-    fd = ::open(name_.c_str(), flags, 0666);
-  } while (fd < 0 && errno == EINTR);
+  while ((fd = ::open(name_.c_str(), flags, 0666)) < 0 && errno == EINTR) {
+    // Opening a FIFO waits for its other end; a stop request ends the wait.
+    if (StopChecked()) {
+      lastCode_ = kIoCancelled;
+      return lastCode_;
+    }
+  }
   if (fd < 0) return Fail(errno);
   struct stat st;
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    // A folder is not a file: the original platform refuses it as access denied.
+    // A folder is not a file, and the report says so.
     ::close(fd);
-    lastCode_ = 5;
-    return lastCode_;
+    return Fail(EISDIR);
   }
   fd_ = fd;
   lastCode_ = 0;
@@ -460,6 +510,10 @@ std::optional<size_t> File::Read(char* buffer, size_t size) {
     if (got >= 0) return static_cast<size_t>(got);
     if (errno != EINTR) {
       Fail(errno);
+      return std::nullopt;
+    }
+    if (StopChecked()) {
+      lastCode_ = kIoCancelled;
       return std::nullopt;
     }
   }
@@ -505,6 +559,24 @@ std::optional<uint64_t> File::Size() {
     return std::nullopt;
   }
   return static_cast<uint64_t>(st.st_size);
+}
+
+int File::TryLock() {
+  if (fd_ < 0) return Fail(EBADF);
+  while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) {
+      lastCode_ = kIoLocked;
+      return lastCode_;
+    }
+    if (errno != EINTR) return Fail(errno);
+  }
+  return 0;
+}
+
+int File::Truncate() {
+  if (fd_ < 0) return Fail(EBADF);
+  if (::ftruncate(fd_, 0) != 0) return Fail(errno);
+  return 0;
 }
 
 int File::Close() {

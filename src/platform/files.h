@@ -30,6 +30,10 @@ inline constexpr int kIoFileNotFound = 2;
 inline constexpr int kIoPathNotFound = 3;
 inline constexpr int kIoNoMoreFiles = 18;
 inline constexpr int kIoReadPastEnd = 100;
+// An advisory lock that another task holds.
+inline constexpr int kIoLocked = 996;
+// A blocked open or read ended by a stop request (see SetStopCheck).
+inline constexpr int kIoCancelled = 995;
 
 // The IoErrorText code of an errno value: ENOENT 2; ENOTDIR, EINVAL, ENAMETOOLONG 3; EMFILE,
 // ENFILE 4; EACCES, EPERM 5; EBADF 6; ENOMEM 8; ENOSPC 101; EROFS 150; EIO 162; any other value
@@ -46,11 +50,25 @@ std::string NativePath(std::string_view name);
 // name to create a new file under). Separators become "/".
 std::string ResolveExistingName(std::string_view name);
 
+// The name a new file is created under: its folders resolved as ResolveExistingName does, its
+// last part exactly as given, so that creating a file never takes over another file whose name
+// differs only in letter case.
+std::string ResolveNewName(std::string_view name);
+
+// A check that a blocked open or read consults when a signal interrupts it: when it returns true
+// the call ends with kIoCancelled (a FIFO without a writer, a pipe whose writer is stuck),
+// otherwise the call is resumed. Nothing is consulted while none is set.
+void SetStopCheck(bool (*check)());
+
 struct FileInfo {
   std::string name;         // full name as resolved on disk
   uint32_t attributes = 0;  // kFa* bits
   bool isFolder = false;
   bool isRegular = false;   // a regular file (after following links)
+  bool isLink = false;      // the name itself is a symbolic link
+  uint32_t mode = 0;        // permission bits
+  uint32_t owner = 0;
+  uint32_t group = 0;
   uint64_t size = 0;
   int64_t modifiedSeconds = 0;  // since the epoch
   LocalDateTime modified;       // local time
@@ -77,8 +95,14 @@ bool IsProcessStreamName(std::string_view name);
 
 // Deletes a file; returns 0 or the code.
 int RemoveFile(std::string_view name);
-// Renames a file (replacing an existing target); returns 0 or the code.
+// Renames a file (replacing an existing target); returns 0 or the code. The source is found in
+// any letter case, the target is taken as a new name (ResolveNewName).
 int RenameFile(std::string_view from, std::string_view to);
+// Gives a file the permission bits, and where the process may, the owner and group of another
+// file's information; returns 0 or the code of the failed change of permissions.
+int CopyOwnerAndMode(const FileInfo& from, std::string_view to);
+// The full name a link leads to, all links followed; empty when it leads nowhere.
+std::string LinkTarget(std::string_view name);
 // Creates a folder (not its parents); returns 0 or the code.
 int CreateFolder(std::string_view name);
 
@@ -139,7 +163,9 @@ class File {
   enum class Mode {
     kRead,       // existing file, reading
     kReadWrite,  // existing file, reading and writing
-    kWrite,      // created, or replaced when it exists; a device or FIFO is opened as it is
+    kWrite,      // created, or replaced when it exists; a device or FIFO is opened as it is.
+                 // The last part of the name is taken exactly (ResolveNewName).
+    kCreate,     // created when missing, kept as it is when it exists; name as for kWrite
     kAppend,     // created when missing, written at its end
   };
 
@@ -167,6 +193,11 @@ class File {
   std::optional<uint64_t> Position();
   // The size of the open file, or nothing on error.
   std::optional<uint64_t> Size();
+  // Takes an advisory lock on the whole file for this process, without waiting: 0, kIoLocked
+  // when another open file holds it, or the code.
+  int TryLock();
+  // Cuts the file to length 0; returns 0 or the code.
+  int Truncate();
   // Closes the file; returns 0 or the code of a failed close (a late write error).
   int Close();
   // The code of the last failed operation.

@@ -172,8 +172,8 @@ TEST(FilesTest, ReadAndWriteFiles) {
   EXPECT_EQ(file.Position(), 10u);
   file.Close();
 
-  // A folder cannot be opened as a file.
-  EXPECT_EQ(file.Open(tmp.Path(), File::Mode::kRead), 5);
+  // A folder cannot be opened as a file, and the code says it is a folder.
+  EXPECT_EQ(file.Open(tmp.Path(), File::Mode::kRead), EISDIR);
   EXPECT_FALSE(file.IsOpen());
 }
 
@@ -234,8 +234,17 @@ TEST(FilesTest, HomeFolder) {
   SetHomeFolder("");
   ::setenv("LOOM_HOME", tmp.Path().c_str(), 1);
   EXPECT_EQ(HomeFolder(), tmp.Path());
+  EXPECT_EQ(HomeFolderProblem(), "");
+  // A LOOM_HOME that names no folder is a problem that names it; it is never replaced silently.
+  ::setenv("LOOM_HOME", (tmp / "missing").c_str(), 1);
+  EXPECT_EQ(HomeFolderProblem(), "The home folder named by LOOM_HOME does not exist: " + tmp / "missing");
+  tmp.Write("file", "x");
+  ::setenv("LOOM_HOME", (tmp / "file").c_str(), 1);
+  EXPECT_EQ(HomeFolderProblem(), "The home folder named by LOOM_HOME is not a folder: " + tmp / "file");
+  // Set but empty, or not set: the program's folder.
+  ::setenv("LOOM_HOME", "", 1);
   SetHomeFolder("");
-  ::setenv("LOOM_HOME", (tmp / "missing").c_str(), 1);  // not a folder: the program's folder
+  EXPECT_EQ(HomeFolderProblem(), "");
   std::string home = HomeFolder();
   EXPECT_EQ(home.back(), '/');
   EXPECT_TRUE(FileExists(home + "files_test"));

@@ -28,9 +28,16 @@ std::string WithSlash(std::string folder) {
   return folder;
 }
 
-std::string FindHome() {
+// LOOM_HOME when it is set and not empty.
+const char* HomeOverride() {
   const char* override = std::getenv("LOOM_HOME");
-  if (override != nullptr && *override != '\0' && FolderExists(override)) return WithSlash(NativePath(override));
+  return override != nullptr && *override != '\0' ? override : nullptr;
+}
+
+std::string FindHome() {
+  // A LOOM_HOME that names no folder is never replaced by another folder: the program refuses
+  // to run (HomeFolderProblem), rather than writing its files where nobody looks for them.
+  if (const char* override = HomeOverride()) return WithSlash(NativePath(override));
   std::string program = ProgramFile();
   size_t slash = program.rfind('/');
   if (slash == std::string::npos) return "/";
@@ -43,6 +50,13 @@ const std::string& HomeFolder() {
   auto& home = CachedHome();
   if (!home) home = FindHome();
   return *home;
+}
+
+std::string HomeFolderProblem() {
+  const char* override = HomeOverride();
+  if (override == nullptr || FolderExists(override)) return std::string();
+  const char* reason = FileExists(override) ? "is not a folder" : "does not exist";
+  return "The home folder named by LOOM_HOME " + std::string(reason) + ": " + override;
 }
 
 void SetHomeFolder(const std::string& folder) {

@@ -207,6 +207,12 @@ int RunConsoleProgram(const std::vector<std::string>& args) {
     }
   }
 
+  // A LOOM_HOME that names no folder: nothing is written anywhere else in its place.
+  if (std::string problem = HomeFolderProblem(); !problem.empty()) {
+    ShowPlainMessage(problem);
+    return kExitRefused;
+  }
+
   CommandLineValues line = ReadCommandLine(args);
   SetCloseMode(static_cast<TCloseMode>(line.CloseMode));
   host.SetSilent(line.CloseMode == 'A');

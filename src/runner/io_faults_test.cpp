@@ -127,10 +127,12 @@ TEST_F(IoFaultsTest, WithoutFaultsTheTaskCopiesItsInput) {
   EXPECT_EQ(home.Read("Out.bak"), "previous output\r\n");
 }
 
-// Failures of the output file and its backup.
+// Failures of the output file and its backup. A replaced output is written under its temporary
+// name and takes its place when the engine closes it, the old output then becoming the backup.
 TEST_F(IoFaultsTest, OutputFaults) {
   const std::string out = home / "Out.txt";
   const std::string bak = home / "Out.bak";
+  const std::string temporary = home / ".~Out.txt.tmp";
   // 20,000 records of 4 bytes: more than the output's 64 KB buffer.
   std::string many;
   for (int i = 0; i < 20000; ++i) many += "NY\r\n";
@@ -140,33 +142,42 @@ TEST_F(IoFaultsTest, OutputFaults) {
     FileFault fault;
     std::string input;
     std::string headline;
-    const char* output;  // what Out.txt holds afterwards; nullptr: it does not exist
-    const char* backup;  // what Out.bak holds afterwards; nullptr: it does not exist
+    const char* olderBackup;  // the name the older backup has before the task
+    const char* output;       // what Out.txt holds afterwards; nullptr: it does not exist
+    const char* backup;       // what Out.bak holds afterwards; nullptr: it does not exist
     // No log when the engine did not open. The output's buffer is written out before the log
-    // closes, but a late error of the close itself comes after it, so the log does not mention it.
+    // closes, but a late error of the close itself, and putting the output in place, come after
+    // it, so the log does not mention them.
     Log log;
   };
   const std::string firstBlock = many.substr(0, 65536);
+  const std::string incomplete = "\r\n\r\nDisk write error (may be full)\r\nOutput may be incomplete";
   const Case cases[] = {
-      {"create refused", {FileOperation::kOpen, "Out.txt", EACCES}, "NY\r\nCA\r\n", "Could not create " + out + "\r\n",
-       nullptr, "previous output\r\n", Log::kNone},
-      {"disk full after the first 64 KB", {FileOperation::kWrite, "Out.txt", ENOSPC, 1}, many,
-       "Could not write to " + out + "\r\n", firstBlock.c_str(), "previous output\r\n", Log::kErrorFooter},
-      {"disk full at the final write", {FileOperation::kWrite, "Out.txt", ENOSPC}, "NY\r\nCA\r\n",
-       "Could not write to " + out + "\r\n", "", "previous output\r\n", Log::kErrorFooter},
-      {"late write error on close", {FileOperation::kClose, "Out.txt", EIO}, "NY\r\nCA\r\n",
-       "Could not write to " + out + "\r\n", "NY\r\nCA\r\n", "previous output\r\n", Log::kClosedFirst},
+      // Nothing was touched: the old output and its backup stay as they were.
+      {"create refused", {FileOperation::kOpen, ".~Out.txt.tmp", EACCES}, "NY\r\nCA\r\n",
+       "Could not create " + out + "\r\n", "Out.bak", "previous output\r\n", "older backup\r\n", Log::kNone},
+      {"disk full after the first 64 KB", {FileOperation::kWrite, ".~Out.txt.tmp", ENOSPC, 1}, many,
+       "Could not write to " + out + incomplete, "Out.bak", firstBlock.c_str(), "previous output\r\n",
+       Log::kErrorFooter},
+      {"disk full at the final write", {FileOperation::kWrite, ".~Out.txt.tmp", ENOSPC}, "NY\r\nCA\r\n",
+       "Could not write to " + out + incomplete, "Out.bak", "", "previous output\r\n", Log::kErrorFooter},
+      {"late write error on close", {FileOperation::kClose, ".~Out.txt.tmp", EIO}, "NY\r\nCA\r\n",
+       "Could not write to " + out + "\r\n", "Out.bak", "NY\r\nCA\r\n", "previous output\r\n", Log::kClosedFirst},
+      // The backup fails when the output is put in place: the old output and the older backup
+      // stay, and the new output is dropped.
       {"backup rename refused", {FileOperation::kRename, "Out.bak", EACCES}, "NY\r\nCA\r\n",
-       "Could not rename " + out + " to " + bak + "\r\n", "previous output\r\n", nullptr, Log::kNone},
-      {"older backup cannot be deleted", {FileOperation::kRemove, "Out.bak", EPERM}, "NY\r\nCA\r\n",
-       "Could not delete the existing copy of " + bak + "\r\n", "previous output\r\n", "older backup\r\n",
-       Log::kNone},
+       "Could not rename " + out + " to " + bak + "\r\n", "Out.bak", "previous output\r\n", "older backup\r\n",
+       Log::kClosedFirst},
+      {"older backup in another case cannot be deleted", {FileOperation::kRemove, "OUT.BAK", EPERM},
+       "NY\r\nCA\r\n", "Could not delete the existing copy of " + bak + "\r\n", "OUT.BAK", "previous output\r\n",
+       nullptr, Log::kClosedFirst},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     home.Write("in.txt", c.input);
     home.Write("Out.txt", "previous output\r\n");
-    home.Write("Out.bak", "older backup\r\n");
+    RemoveFile(bak);
+    home.Write(c.olderBackup, "older backup\r\n");
     {
       ScopedFileFaults faults({c.fault});
       ASSERT_EQ(Run(), TaskOutcome::kRan);
@@ -178,15 +189,16 @@ TEST_F(IoFaultsTest, OutputFaults) {
     } else {
       EXPECT_TRUE(home.Read("Out.txt") == c.output);  // no diff of 64 KB texts
     }
-    // An older backup is deleted before the output is renamed to it.
     if (c.backup == nullptr) {
-      EXPECT_FALSE(FileExists(bak));
+      EXPECT_FALSE(IsRegularFile(bak) && GetFileInfo(bak)->name == bak);
     } else {
       EXPECT_EQ(home.Read("Out.bak"), c.backup);
     }
+    EXPECT_FALSE(FileExists(temporary));
     const std::string log = home.Read("LoomTool-Log.txt");
     EXPECT_EQ(FileExists(home / "LoomTool-Log.txt"), c.log != Log::kNone);
     EXPECT_EQ(log.find("Processing ended with an error condition") != std::string::npos, c.log == Log::kErrorFooter);
+    RemoveFile(home / c.olderBackup);
     home.Write("in.txt", "NY\r\nCA\r\n");
     ExpectNextTaskRuns();
   }
@@ -196,7 +208,8 @@ TEST_F(IoFaultsTest, AppendingToAFailingOutputKeepsWhatWasThere) {
   ScopedFileFaults faults({{FileOperation::kWrite, "Out.txt", ENOSPC, 0, -1}});
   ASSERT_EQ(Run("ScrCopy.txt", true), TaskOutcome::kRan);
   EXPECT_GE(faults.Injected(), 1);
-  ExpectFileProblem("Could not write to " + home / "Out.txt" + "\r\n");
+  ExpectFileProblem("Could not write to " + home / "Out.txt" +
+                    "\r\n\r\nDisk write error (may be full)\r\nOutput may be incomplete");
   EXPECT_EQ(home.Read("Out.txt"), "previous output\r\n");
   EXPECT_FALSE(FileExists(home / "Out.bak"));
 }
@@ -207,23 +220,32 @@ TEST_F(IoFaultsTest, LogFaults) {
     const char* name;
     FileFault fault;
     std::string headline;
+    bool refused;        // the log could not be created: the output and its backup are not touched
+    const char* output;  // what Out.txt holds after a task that ran
   };
   const Case cases[] = {
-      {"create refused", {FileOperation::kOpen, "LoomTool-Log.txt", EACCES}, "Could not create " + log + "\r\n"},
-      {"disk full", {FileOperation::kWrite, "LoomTool-Log.txt", ENOSPC, 0, -1}, "Could not write to " + log + "\r\n"},
+      {"create refused", {FileOperation::kOpen, "LoomTool-Log.txt", EACCES}, "Could not create " + log + "\r\n", true,
+       ""},
+      {"disk full", {FileOperation::kWrite, "LoomTool-Log.txt", ENOSPC, 0, -1}, "Could not write to " + log + "\r\n",
+       true, ""},
+      {"disk full after the header", {FileOperation::kWrite, "LoomTool-Log.txt", ENOSPC, 1, -1},
+       "Could not write to " + log + "\r\n", false, ""},  // at the end of TaskInit
       {"late write error on close", {FileOperation::kClose, "LoomTool-Log.txt", EIO},
-       "Could not write to " + log + "\r\n"},
+       "Could not write to " + log + "\r\n", false, "NY\r\nCA\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     home.Write("Out.txt", "previous output\r\n");
+    home.Write("Out.bak", "older backup\r\n");
     {
       ScopedFileFaults faults({c.fault});
       ASSERT_EQ(Run(), TaskOutcome::kRan);
       EXPECT_GE(faults.Injected(), 1);
     }
     ExpectFileProblem(c.headline);
-    EXPECT_EQ(home.Read("Out.bak"), "previous output\r\n");
+    EXPECT_EQ(home.Read("Out.txt"), c.refused ? "previous output\r\n" : c.output);
+    EXPECT_EQ(home.Read("Out.bak"), c.refused ? "older backup\r\n" : "previous output\r\n");
+    EXPECT_FALSE(FileExists(home / ".~Out.txt.tmp"));
     ExpectNextTaskRuns();
   }
 }

@@ -124,13 +124,14 @@ void FileInitHook() {
 
 void MainHook() { RunStep(0); }
 
-// Runs body; NextStep ends it early.
+// Runs body; NextStep ends it early. What the step logged reaches the file when it ends.
 template <typename Body>
 void RunStepGuarded(Body&& body) {
   try {
     body();
   } catch (const ENextStep&) {
   }
+  FlushLog();
 }
 
 void RunSteps(TaskFrontEnd& frontEnd) {
@@ -266,7 +267,13 @@ TaskOutcome StartTask(const TaskSettings& settings, TaskFrontEnd& frontEnd) {
 
   std::string inputSpec = settings.InputSpec;
   if (inputSpec != "None" && !EqualsIgnoringCase(inputSpec, "Clipboard") && !HasWildcardOrListChar(inputSpec)) {
+    // A name with a folder is not looked for on the search path, but it must exist all the same.
     std::string found = FindOnSearchPath(inputSpec);
+    int code = 0;
+    if (!found.empty() && HasFolder(found) && !GetFileInfo(found, &code) &&
+        (code == kIoFileNotFound || code == kIoPathNotFound)) {
+      found.clear();
+    }
     if (found.empty()) {
       ShowPlainReport("Warning:  The specified input file cannot be found\r\n\r\n" + inputSpec);
       frontEnd.FocusInputField();
@@ -317,9 +324,15 @@ void RunTask(const TaskSettings& settings, const std::string& inputSpec, const s
   EngineInfo.CaptionY = settings.CaptionY;
   EngineInfo.CaptionZ = settings.CaptionZ;
 
+  // The log is created before anything is written to the output: a task refused by its input or
+  // its log leaves the output and its backup as they were.
   try {
     OpenEngine(inputSpec, outputName);
+    OpenLog();
   } catch (const EParse& error) {
+    ResetEngineFiles();
+    EngineState.EngineOpen = false;
+    EngineState.StopRequested = true;
     ReleaseScript();
     ShowErrorReport(error.Message(), true);
     return;
@@ -327,7 +340,6 @@ void RunTask(const TaskSettings& settings, const std::string& inputSpec, const s
 
   std::exception_ptr failure = FailureOf([&] {
     ResetCsvOnOpenEngine();
-    OpenLog();
     frontEnd.SetProgressMaximum(EngineState.InputFileSize);
     frontEnd.SetRunningState(true);
     RunSteps(frontEnd);

@@ -18,6 +18,20 @@
 #   sigint-stdin     SIGINT while LoomRun waits for its input on standard input: the wait ends at
 #                    once and the task is cancelled before its first step (exit 130, "Processing
 #                    cancelled"), not run on with whatever input came.
+#   kill-keeps-output SIGKILL in the middle of a task that replaces Out.txt: Out.txt and Out.bak
+#                    keep what they held and only the temporary file is left, which the next run
+#                    takes over; that run then makes Out.bak of the old Out.txt as usual. The
+#                    killed run's log already holds its header and what TaskInit logged.
+#   log-progress     the log shows what a running task logged while it waits for more input (a
+#                    pipe whose writer pauses), not only when the task ends.
+#   link-and-mode    an output that is a link is written through to its target (the link stays a
+#                    link, the old target becomes the backup beside it); a replaced output keeps
+#                    the permissions of the file it replaces.
+#   loom-home        a LOOM_HOME that is missing or a file is refused with status 2 and a message
+#                    that names it; nothing is written into the program's folder instead.
+#   refused-unreadable run as an unprivileged user: an unreadable input, or a home folder where
+#                    the log cannot be written, refuses the task before the output is touched, so
+#                    two such runs in a row leave Out.txt and Out.bak as they were.
 # Usage: loomrun_faults.sh <check> <LoomRun>. Exit 77 (skipped) when the system lacks /dev/full.
 set -u
 check=$1
@@ -98,9 +112,10 @@ case $check in
     yes 'a record of the large input, forty-nine bytes long' | head -c 100000000 > big.txt
     "$loomrun" /Ibig.txt /OOut.txt /SScrCopy.txt > .stdout 2> .stderr &
     pid=$!
-    # Interrupt once the output has grown past its first blocks, well before the end.
+    # Interrupt once the output (written under its temporary name until the task ends) has grown
+    # past its first blocks, well before the end.
     for _ in $(seq 1 600); do
-      size=$(stat -c %s Out.txt 2>/dev/null || echo 0)
+      size=$(stat -c %s .~Out.txt.tmp 2>/dev/null || echo 0)
       [ "$size" -gt 300000 ] && break
       kill -0 $pid 2>/dev/null || break
       sleep 0.05
@@ -174,6 +189,112 @@ case $check in
     expect_in LoomTool-Error.txt "Processing cancelled"
     expect_in LoomTool-Log.txt "Processing ended with an error condition"
     [ ! -s Out.txt ] || fail "the task ran on after the interruption"
+    ;;
+
+  kill-keeps-output)
+    yes 'a record of the large input, forty-nine bytes long' | head -c 100000000 > big.txt
+    printf 'TaskInit\r\n  LogMsg '"'"'copying'"'"'\r\nEnd\r\nOutEnd $Data\r\n' > ScrLogged.txt
+    printf 'good\r\n' > Out.txt
+    printf 'older\r\n' > Out.bak
+    "$loomrun" /Ibig.txt /OOut.txt /SScrLogged.txt > .stdout 2> .stderr &
+    pid=$!
+    for _ in $(seq 1 600); do
+      size=$(stat -c %s .~Out.txt.tmp 2>/dev/null || echo 0)
+      [ "$size" -gt 300000 ] && break
+      kill -0 $pid 2>/dev/null || break
+      sleep 0.05
+    done
+    kill -KILL $pid 2>/dev/null || fail "LoomRun ended before it could be killed"
+    wait $pid
+    [ "$(cat Out.txt)" = $'good\r' ] || fail "the killed run changed Out.txt"
+    [ "$(cat Out.bak)" = $'older\r' ] || fail "the killed run changed Out.bak"
+    [ -s .~Out.txt.tmp ] || fail "the partial output is not in the temporary file"
+    expect_in LoomTool-Log.txt "Processing started"
+    expect_in LoomTool-Log.txt "copying"
+    printf 'new\r\n' > in.txt
+    "$loomrun" /Iin.txt /OOut.txt /SScrLogged.txt > .stdout 2> .stderr || fail "the next run failed"
+    [ "$(cat Out.txt)" = $'new\r' ] || fail "the next run did not write Out.txt"
+    [ "$(cat Out.bak)" = $'good\r' ] || fail "the next run did not back up the old Out.txt"
+    [ ! -e .~Out.txt.tmp ] || fail "the temporary file of the killed run is still there"
+    ;;
+
+  log-progress)
+    mkfifo in.fifo
+    { printf 'first\n'; sleep 4; printf 'second\n'; } > in.fifo &
+    writer=$!
+    printf 'LogMsg '"'"'record '"'"' $Data\r\nOutEnd $Data\r\n' > ScrLogRecords.txt
+    "$loomrun" /Iin.fifo /OOut.txt /SScrLogRecords.txt > .stdout 2> .stderr &
+    pid=$!
+    sleep 2
+    expect_in LoomTool-Log.txt "record first"
+    wait $pid || fail "the task failed"
+    wait $writer
+    expect_in LoomTool-Log.txt "record second"
+    rm -f in.fifo
+    ;;
+
+  link-and-mode)
+    mkdir real
+    printf 'old target\r\n' > real/target.txt
+    ln -s real/target.txt link.txt
+    printf 'new\r\n' > in.txt
+    "$loomrun" /Iin.txt /Olink.txt /SScrCopy.txt > .stdout 2> .stderr || fail "the run through the link failed"
+    [ -L link.txt ] || fail "the link was replaced by a file"
+    [ "$(cat real/target.txt)" = $'new\r' ] || fail "the target does not hold the new output"
+    [ "$(cat real/target.bak)" = $'old target\r' ] || fail "the old target is not backed up beside it"
+    [ ! -e link.bak ] || fail "the link itself was backed up"
+    printf 'secret\r\n' > private.txt
+    chmod 640 private.txt
+    "$loomrun" /Iin.txt /Oprivate.txt /SScrCopy.txt > .stdout 2> .stderr || fail "the run over private.txt failed"
+    [ "$(stat -c %a private.txt)" = 640 ] || fail "private.txt has the permissions $(stat -c %a private.txt), not 640"
+    [ "$(cat private.txt)" = $'new\r' ] || fail "private.txt was not replaced"
+    ;;
+
+  loom-home)
+    program_folder=$(dirname "$loomrun")
+    before=$(stat -c %Y "$program_folder")
+    printf 'x\r\n' > in.txt
+    for home in "$work/missing" "$work/in.txt"; do
+      LOOM_HOME=$home "$loomrun" /Iin.txt /OOut.txt /SScrCopy.txt > .stdout 2> .stderr
+      status=$?
+      [ $status -eq 2 ] || fail "LOOM_HOME=$home: exit status $status, expected 2"
+      expect_in .stderr "LOOM_HOME"
+      expect_in .stderr "$home"
+    done
+    [ ! -e Out.txt ] || fail "the task ran"
+    [ "$(stat -c %Y "$program_folder")" = "$before" ] || fail "something was written into the program's folder"
+    ;;
+
+  refused-unreadable)
+    command -v setpriv > /dev/null && [ "$(id -u)" -eq 0 ] || { echo "needs root and setpriv"; exit 77; }
+    as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
+    chmod 777 "$work"
+    printf 'good\r\n' > Out.txt
+    printf 'older\r\n' > Out.bak
+    printf 'x\r\n' > secret.txt
+    chmod 000 secret.txt
+    chmod 666 Out.txt Out.bak
+    for run in 1 2; do
+      as_nobody "$loomrun" /Isecret.txt /OOut.txt /SScrCopy.txt > .stdout 2> .stderr
+      status=$?
+      [ $status -eq 220 ] || fail "unreadable input, run $run: exit status $status, expected 220"
+      expect_in .stderr "Could not open"
+      [ "$(cat Out.txt)" = $'good\r' ] || fail "unreadable input, run $run: Out.txt changed"
+      [ "$(cat Out.bak)" = $'older\r' ] || fail "unreadable input, run $run: Out.bak changed"
+    done
+    # A home folder where nobody may write: the log cannot be created.
+    mkdir home
+    cp ScrCopy.txt home/
+    printf 'x\r\n' > in.txt
+    chmod 555 home
+    for run in 1 2; do
+      LOOM_HOME=$work/home as_nobody "$loomrun" /Iin.txt /O"$work/Out.txt" /S"$work/ScrCopy.txt" > .stdout 2> .stderr
+      status=$?
+      [ $status -ne 0 ] || fail "unwritable home, run $run: the task passed for a success"
+      [ "$(cat Out.txt)" = $'good\r' ] || fail "unwritable home, run $run: Out.txt changed"
+      [ "$(cat Out.bak)" = $'older\r' ] || fail "unwritable home, run $run: Out.bak changed"
+      [ ! -e .~Out.txt.tmp ] || fail "unwritable home, run $run: a temporary file was left"
+    done
     ;;
 
   *)
