@@ -96,9 +96,10 @@ bool IsUsableInputFile(std::string_view name, bool testOutput) {
     EngineState.RefusalReason = "backup file (BAK or ~* extension)";
     return false;
   }
-  // A folder that a pattern matches is no input; reading it could only fail.
-  if (FolderExists(name)) {
-    EngineState.RefusalReason = "folder";
+  // A folder that a pattern matches is no input; reading it could only fail. Nor is a device,
+  // FIFO or socket, whose reading could wait for ever; named on its own, such a file is read.
+  if (std::optional<FileInfo> info = GetFileInfo(name); info && !info->isRegular) {
+    EngineState.RefusalReason = info->isFolder ? "folder" : "device, FIFO or socket";
     return false;
   }
   return true;
@@ -131,6 +132,7 @@ void OpenInputFile(std::string_view givenName) {
   EngineState.ActualIFN = ToNativeSeparators(InHomeFolder(name));
   File file;
   if (int code = file.Open(EngineState.ActualIFN, File::Mode::kRead)) {
+    if (code == kIoCancelled) ReportCancelled();  // a FIFO whose writer never came
     RaiseEngineError(kCatFileProblem, "Could not open " + EngineState.ActualIFN, IoErrorText(code));
   }
   std::optional<uint64_t> size = file.Size();

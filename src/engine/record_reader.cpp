@@ -33,6 +33,7 @@ TInputReader Reader;
 size_t ReadSome(char* into, size_t size) {
   std::optional<size_t> got = Reader.file.Read(into, size);
   if (!got) {
+    if (Reader.file.LastCode() == kIoCancelled) ReportCancelled();  // a read that waited for its writer
     RaiseEngineError(kCatFileProblem, "Could not read " + EngineState.ActualIFN, IoErrorText(Reader.file.LastCode()));
   }
   EngineState.BytesRead += static_cast<int64_t>(*got);

@@ -588,4 +588,14 @@ int File::Close() {
   return 0;
 }
 
+int FileLock::Acquire(std::string_view name) {
+  Release();
+  if (int code = file_.Open(name, File::Mode::kCreate)) return code;
+  if (int code = file_.TryLock()) {
+    file_.Close();
+    return code;
+  }
+  return 0;
+}
+
 }  // namespace loom

@@ -211,4 +211,20 @@ class File {
   int lastCode_ = 0;
 };
 
+// An advisory lock on a lock file, held from Acquire until Release or destruction (or the end of
+// the process, however it ends). The lock file is created when missing and never deleted, so
+// that every task locks the same file.
+class FileLock {
+ public:
+  // Creates the file when missing and locks it without waiting: 0, kIoLocked when another open
+  // file holds the lock (another process, or another FileLock of this one), or the code of the
+  // failed creation. A lock already held is released first.
+  int Acquire(std::string_view name);
+  void Release() { file_.Close(); }
+  bool IsHeld() const { return file_.IsOpen(); }
+
+ private:
+  File file_;
+};
+
 }  // namespace loom

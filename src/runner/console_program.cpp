@@ -42,6 +42,8 @@ void InstallSignalHandlers() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  // A signal ends an open or a read that waits (a FIFO without a writer) as a cancel.
+  SetStopCheck([] { return g_signal != 0; });
 }
 
 // The console host with a progress line on a terminal.
@@ -224,6 +226,9 @@ int RunConsoleProgram(const std::vector<std::string>& args) {
       std::fputs(SwitchSummaryText(letter).c_str(), stderr);
     }
   }
+  // The task's locks are taken before anything writes the error file, so that a run refused
+  // because another one is using its log and error file never touches them.
+  if (!AcquireTaskLocks()) return kExitRefused;
   if (!line.ErrorMessage.empty()) {
     ShowErrorReport(line.ErrorMessage, false);
     return kExitRefused;

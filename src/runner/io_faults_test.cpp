@@ -250,6 +250,38 @@ TEST_F(IoFaultsTest, LogFaults) {
   }
 }
 
+// A task of another process (LoomTool or LoomRun) holds the lock beside the log or the error
+// file: the task is refused with a plain message, and neither file, nor the output, is touched.
+TEST_F(IoFaultsTest, AnotherTaskUsingTheLogOrTheErrorFileRefusesTheTask) {
+  const struct {
+    const char* file;
+    const char* kind;
+  } cases[] = {{"LoomTool-Log.txt", "The processing log "}, {"LoomTool-Error.txt", "The error file "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    home.Write("LoomTool-Log.txt", "the other task's log");
+    home.Write("LoomTool-Error.txt", "the other task's error file");
+    home.Write("Out.txt", "previous output\r\n");
+    FileLock other;
+    ASSERT_EQ(other.Acquire(TaskLockFileName(home / c.file)), 0);
+    EXPECT_EQ(Run(), TaskOutcome::kRefused);
+    ASSERT_EQ(host->shown.size(), 1u);
+    EXPECT_EQ(host->shown[0].kind, TestHost::Kind::kPlainMessage);
+    EXPECT_EQ(host->shown[0].text, std::string(c.kind) + (home / c.file) +
+                                       " is in use by another task.\r\n\r\nTo run tasks side by side, give each "
+                                       "its own log and error file (LoomRun: --log FILE and --error-file FILE) or "
+                                       "its own home folder (LOOM_HOME).");
+    EXPECT_EQ(home.Read("LoomTool-Log.txt"), "the other task's log");
+    EXPECT_EQ(home.Read("LoomTool-Error.txt"), "the other task's error file");
+    EXPECT_EQ(home.Read("Out.txt"), "previous output\r\n");
+    EXPECT_FALSE(TaskLocksHeld());
+    other.Release();
+    ExpectNextTaskRuns();
+    // The task released its locks when it ended.
+    EXPECT_EQ(other.Acquire(TaskLockFileName(home / c.file)), 0);
+  }
+}
+
 TEST_F(IoFaultsTest, AnErrorFileThatCannotBeWrittenIsNamedInTheReport) {
   home.Write("ScrBad.txt", "X = Parse $Data '0*a'\r\n");  // occurrence 0: a parameter error
   {

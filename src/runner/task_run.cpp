@@ -33,6 +33,28 @@ namespace {
 
 std::string g_runTimeText;
 
+// The locks beside the log and the error file (one lock when both lie in one file).
+FileLock g_logLock;
+FileLock g_errorFileLock;
+
+constexpr std::string_view kSideBySide =
+    "\r\n\r\nTo run tasks side by side, give each its own log and error file (LoomRun: --log FILE and "
+    "--error-file FILE) or its own home folder (LOOM_HOME).";
+
+// Takes one lock; false after the message that says why not.
+bool AcquireLock(FileLock& lock, const std::string& fileName, std::string_view kind) {
+  const std::string lockName = TaskLockFileName(fileName);
+  int code = lock.Acquire(lockName);
+  if (code == 0) return true;
+  if (code == kIoLocked) {
+    ShowPlainMessage("The " + std::string(kind) + " " + fileName + " is in use by another task." +
+                     std::string(kSideBySide));
+  } else {
+    ShowPlainMessage("Could not create " + lockName + "\r\n\r\n" + IoErrorText(code));
+  }
+  return false;
+}
+
 std::string LogFileName() {
   return EngineInfo.LogFileName.empty() ? EngineInfo.ProjectName + "-Log.txt" : EngineInfo.LogFileName;
 }
@@ -261,7 +283,42 @@ void NormaliseDefaultOutputName() {
   if (EqualsIgnoringCase(EngineInfo.DefaultOFN, "Clipboard")) EngineInfo.DefaultOFN = "Clipboard";
 }
 
+std::string TaskLockFileName(const std::string& fullName) {
+  const std::string native = ToNativeSeparators(fullName);
+  const size_t slash = native.rfind('/');
+  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  return native.substr(0, nameStart) + ".~" + native.substr(nameStart) + ".lock";
+}
+
+bool AcquireTaskLocks() {
+  if (TaskLocksHeld()) return true;
+  const std::string log = ToNativeSeparators(InHomeFolder(LogFileName()));
+  const std::string errors = ToNativeSeparators(ErrorFileName());
+  if (!AcquireLock(g_logLock, log, "processing log")) return false;
+  if (TaskLockFileName(errors) != TaskLockFileName(log) && !AcquireLock(g_errorFileLock, errors, "error file")) {
+    g_logLock.Release();
+    return false;
+  }
+  return true;
+}
+
+void ReleaseTaskLocks() {
+  g_logLock.Release();
+  g_errorFileLock.Release();
+}
+
+bool TaskLocksHeld() { return g_logLock.IsHeld(); }
+
 TaskOutcome StartTask(const TaskSettings& settings, TaskFrontEnd& frontEnd) {
+  const bool lockedHere = !TaskLocksHeld();
+  if (!AcquireTaskLocks()) return TaskOutcome::kRefused;
+  struct ReleaseLocks {
+    bool release;
+    ~ReleaseLocks() {
+      if (release) ReleaseTaskLocks();
+    }
+  } releaseLocks{lockedHere};
+
   DeleteIfExists(ErrorFileName());
   DeleteIfExists(InHomeFolder(LogFileName()));
 

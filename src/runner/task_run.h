@@ -32,8 +32,24 @@ enum class TaskOutcome {
   kRan,      // the task ran; EngineState.LastErrorCategory tells how it ended
 };
 
-// Runs the start checks in order, compiles the script and runs the task.
+// Runs the start checks in order, compiles the script and runs the task. First of all it takes
+// the task locks (AcquireTaskLocks) unless this process holds them already, and releases them
+// when it took them; a task refused there touches neither the log nor the error file.
 TaskOutcome StartTask(const TaskSettings& settings, TaskFrontEnd& frontEnd);
+
+// The lock file of a log or error file: ".~" + its name + ".lock", beside it.
+std::string TaskLockFileName(const std::string& fullName);
+
+// Takes the advisory locks on the lock files beside the processing log and the error file, so
+// that two tasks (LoomTool or LoomRun, in any process) never share those files. True when this
+// process holds them (also when it held them already). False when another task holds one, or a
+// lock file cannot be created (its folder is not writable: neither would the log or the error
+// file be); the reason has then been shown as a plain message, and the error file is not
+// written, as it may be the other task's.
+bool AcquireTaskLocks();
+// Releases the task locks.
+void ReleaseTaskLocks();
+bool TaskLocksHeld();
 
 // Runs one task with the script that StartTask compiled. Reports EParse and EParseStop
 // itself; any other exception leaves after the closing actions have run.

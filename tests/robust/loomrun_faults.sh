@@ -32,6 +32,13 @@
 #   refused-unreadable run as an unprivileged user: an unreadable input, or a home folder where
 #                    the log cannot be written, refuses the task before the output is touched, so
 #                    two such runs in a row leave Out.txt and Out.bak as they were.
+#   two-runs         a second run in the same home folder while a task runs is refused at once
+#                    (status 2) with a message naming the log and how to run side by side; it
+#                    touches neither the running task's log nor the error file, writes no output,
+#                    and the first run ends normally.
+#   fifo-stop        SIGTERM while LoomRun waits to open a FIFO without a writer cancels the task
+#                    (status 143, "Processing cancelled"); a FIFO matched by a wildcard is no
+#                    input (the other matches are read); a FIFO named alone is read.
 # Usage: loomrun_faults.sh <check> <LoomRun>. Exit 77 (skipped) when the system lacks /dev/full.
 set -u
 check=$1
@@ -295,6 +302,62 @@ case $check in
       [ "$(cat Out.bak)" = $'older\r' ] || fail "unwritable home, run $run: Out.bak changed"
       [ ! -e .~Out.txt.tmp ] || fail "unwritable home, run $run: a temporary file was left"
     done
+    ;;
+
+  two-runs)
+    mkfifo in.fifo
+    { printf 'first\n'; sleep 3; printf 'second\n'; } > in.fifo &
+    writer=$!
+    printf 'LogMsg '"'"'record '"'"' $Data\r\nOutEnd $Data\r\n' > ScrLogRecords.txt
+    "$loomrun" /Iin.fifo /OOut.txt /SScrLogRecords.txt > first.stdout 2> first.stderr &
+    pid=$!
+    for _ in $(seq 1 100); do
+      grep -q "record first" LoomTool-Log.txt 2> /dev/null && break
+      sleep 0.05
+    done
+    expect_in LoomTool-Log.txt "record first"
+    printf 'x\r\n' > in.txt
+    timeout 10 "$loomrun" /Iin.txt /OOther.txt /SScrCopy.txt > .stdout 2> .stderr
+    status=$?
+    [ $status -eq 2 ] || fail "the second run: exit status $status, expected 2"
+    expect_in .stderr "LoomTool-Log.txt is in use by another task"
+    expect_in .stderr "--log FILE"
+    expect_in .stderr "--error-file FILE"
+    expect_in .stderr "LOOM_HOME"
+    [ ! -e Other.txt ] || fail "the refused run wrote its output"
+    [ ! -e LoomTool-Error.txt ] || fail "the refused run wrote an error file"
+    expect_in LoomTool-Log.txt "record first"
+    wait $pid || fail "the first run failed"
+    wait $writer
+    expect_in LoomTool-Log.txt "record second"
+    [ ! -e LoomTool-Error.txt ] || fail "the first run ended with an error file"
+    "$loomrun" /Iin.txt /OOther.txt /SScrCopy.txt > .stdout 2> .stderr || fail "a run after the first one ended was refused"
+    rm -f in.fifo
+    ;;
+
+  fifo-stop)
+    mkfifo in.fifo
+    "$loomrun" /Iin.fifo /OOut.txt /SScrCopy.txt > .stdout 2> .stderr &
+    pid=$!
+    sleep 1
+    kill -TERM $pid 2> /dev/null || fail "LoomRun ended before it could be stopped"
+    expect_ends $pid $pid "LoomRun still waited to open a FIFO without a writer after SIGTERM"
+    wait $pid
+    status=$?
+    [ $status -eq 143 ] || fail "exit status $status, expected 143"
+    expect_in LoomTool-Error.txt "Processing cancelled"
+    [ ! -e Out.txt ] || fail "the output was touched"
+    mkdir data
+    printf 'a\r\n' > data/a.txt
+    mkfifo data/b.txt
+    timeout 10 "$loomrun" "/I$work/data/*.txt" /OOut.txt /SScrCopy.txt > .stdout 2> .stderr
+    status=$?
+    [ $status -eq 0 ] || fail "a FIFO among the matches: exit status $status, expected 0"
+    [ "$(cat Out.txt)" = $'a\r' ] || fail "a FIFO among the matches: the output is not the one regular file"
+    printf 'piped\n' > in.fifo &
+    timeout 10 "$loomrun" /Iin.fifo /OOut.txt /SScrCopy.txt > .stdout 2> .stderr || fail "a FIFO named alone was not read"
+    [ "$(cat Out.txt)" = $'piped\r' ] || fail "a FIFO named alone: the output is not what was written into it"
+    rm -f in.fifo data/b.txt
     ;;
 
   *)
