@@ -251,9 +251,12 @@ void OpenOutputFile(std::string_view name, std::string_view mode) {
     code = OpenForAppend(file);
   } else {
     std::optional<FileInfo> existing = GetFileInfo(EngineState.ActualOFN);
-    // Devices, FIFOs, folders (which fail to open) and the process's own streams (/dev/stdout
-    // while it goes to a file: renaming would take the link away) are opened as they are.
-    const bool inPlace = target.clipboard || (existing && (!existing->isRegular || IsProcessStreamName(EngineState.ActualOFN)));
+    // Devices, FIFOs, folders (which fail to open), the process's own streams (/dev/stdout while
+    // it goes to a file: renaming would take the link away) and links that lead to no file yet
+    // (the file they name is created) are opened as they are.
+    const bool inPlace = target.clipboard ||
+                         (existing && (!existing->isRegular || IsProcessStreamName(EngineState.ActualOFN))) ||
+                         (!existing && IsSymbolicLink(EngineState.ActualOFN));
     if (inPlace) {
       code = file.Open(EngineState.ActualOFN, File::Mode::kWrite);
     } else {

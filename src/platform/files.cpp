@@ -293,6 +293,12 @@ int CopyOwnerAndMode(const FileInfo& from, std::string_view to) {
   return 0;
 }
 
+bool IsSymbolicLink(std::string_view name) {
+  struct stat st;
+  std::string path = ResolveExistingName(name);
+  return !path.empty() && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 std::string LinkTarget(std::string_view name) {
   std::string path = ResolveExistingName(name);
   char* target = ::realpath(path.c_str(), nullptr);

@@ -101,6 +101,8 @@ int RenameFile(std::string_view from, std::string_view to);
 // Gives a file the permission bits, and where the process may, the owner and group of another
 // file's information; returns 0 or the code of the failed change of permissions.
 int CopyOwnerAndMode(const FileInfo& from, std::string_view to);
+// True when the name itself is a symbolic link (one that leads nowhere included).
+bool IsSymbolicLink(std::string_view name);
 // The full name a link leads to, all links followed; empty when it leads nowhere.
 std::string LinkTarget(std::string_view name);
 // Creates a folder (not its parents); returns 0 or the code.

@@ -140,8 +140,10 @@ case $check in
     [ "$(tail -c 2 Out.txt | od -An -c | tr -d ' ')" = '\r\n' ] || fail "the output ends inside a record"
     tr -d '\r' < Out.txt | cmp -s - <(head -n "$lines" big.txt) || fail "the output is not the first $lines records"
     [ "$(grep -c $'\r$' Out.txt)" -eq "$lines" ] || fail "a record of the output lacks its CR LF"
-    # Nothing else is left in the folder: no clipboard file, no half-written replacement.
-    left=$(ls -A | grep -vxE 'big\.txt|ScrCopy\.txt|Out\.txt|LoomTool-Log\.txt|LoomTool-Error\.txt|\.stdout|\.stderr')
+    # Nothing else is left in the folder: no clipboard file, no half-written replacement (the lock
+    # files beside the log and the error file stay, so that every task locks the same files).
+    left=$(ls -A | grep -vxE 'big\.txt|ScrCopy\.txt|Out\.txt|LoomTool-Log\.txt|LoomTool-Error\.txt|\.stdout|\.stderr' |
+      grep -vxE '\.~LoomTool-(Log|Error)\.txt\.lock')
     [ -z "$left" ] || fail "files left behind: $left"
     ;;
 
@@ -250,6 +252,10 @@ case $check in
     [ "$(cat real/target.txt)" = $'new\r' ] || fail "the target does not hold the new output"
     [ "$(cat real/target.bak)" = $'old target\r' ] || fail "the old target is not backed up beside it"
     [ ! -e link.bak ] || fail "the link itself was backed up"
+    ln -s real/new.txt dangling.txt
+    "$loomrun" /Iin.txt /Odangling.txt /SScrCopy.txt > .stdout 2> .stderr || fail "the run through a dangling link failed"
+    [ -L dangling.txt ] || fail "the dangling link was replaced by a file"
+    [ "$(cat real/new.txt)" = $'new\r' ] || fail "the file a dangling link names was not created"
     printf 'secret\r\n' > private.txt
     chmod 640 private.txt
     "$loomrun" /Iin.txt /Oprivate.txt /SScrCopy.txt > .stdout 2> .stderr || fail "the run over private.txt failed"
