@@ -206,8 +206,6 @@ void TfrmStartUp::BuildFields(QVBoxLayout* layout) {
   const char* navNames[kFileFieldCount] = {"btnNavInput", "btnNavOutput", "btnNavScript", "btnNavSupport"};
   const char* viewNames[kFileFieldCount] = {"btnBrowseInput", "btnBrowseOutput", "btnBrowseScript",
                                             "btnBrowseSupport"};
-  const QString viewHints[kFileFieldCount] = {"View the input file (F2)", "View the output file (F3)",
-                                              "View the script (F6)", "View the support file (F7)"};
 
   int row = 0;
   for (int i = 0; i < kMainFieldCount; ++i) {
@@ -250,7 +248,6 @@ void TfrmStartUp::BuildFields(QVBoxLayout* layout) {
       nav->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
       nav->setAutoRaise(true);
       nav->setFocusPolicy(Qt::NoFocus);
-      nav->setToolTip("Browse");
       // The fields keep their width while the images are hidden during a task.
       QSizePolicy policy = nav->sizePolicy();
       policy.setRetainSizeWhenHidden(true);
@@ -260,7 +257,6 @@ void TfrmStartUp::BuildFields(QVBoxLayout* layout) {
       auto* view = new QPushButton("View", this);
       view->setObjectName(viewNames[i]);
       view->setFocusPolicy(Qt::NoFocus);
-      view->setToolTip(viewHints[i]);
       connect(view, &QPushButton::clicked, this, [this, i] { presenter_.OnView(i); });
       viewButtons_[i] = view;
       grid->addWidget(nav, row, 2);
@@ -328,15 +324,11 @@ void TfrmStartUp::BuildButtons(QVBoxLayout* layout) {
     return button;
   };
   path_ = makeButton("btnOptions", "Path", false);
-  path_->setToolTip("Search path and default output folder");
   help_ = makeButton("btnHelp", "Help", false);
-  help_->setToolTip("Help and About (F1)");
   start_ = makeButton("btnStart", "Start", true);
-  start_->setToolTip("Process the input file (Enter, F9)");
   start_->setDefault(true);
   start_->setEnabled(false);
   exit_ = makeButton("btnExit", "Exit", true);
-  exit_->setToolTip("Close the program (Esc)");
   row->addWidget(path_);
   row->addWidget(help_);
   row->addStretch(1);

@@ -22,6 +22,7 @@
 #include "runner/exit_status.h"
 #include "runner/host_customisation.h"
 #include "script/config.h"
+#include "script/script_state.h"
 
 namespace loom {
 
@@ -701,7 +702,10 @@ void MainWindowPresenter::OnRunConfigTick() {
   state_.cancelVisible = false;
   state_.cancelEnabled = false;
 
-  if (ok) ok = CheckConfigValues();
+  if (ok) {
+    ok = CheckConfigValues();
+    ShowOptionsThatPassed();
+  }
   if (ok) {
     NormaliseDefaultOutputName();
     SaveFields();
@@ -721,6 +725,23 @@ void MainWindowPresenter::OnRunConfigTick() {
   configPending_ = false;
   Changed();
   AfterRun();
+}
+
+// Each option whose enable value passed the checks is offered at once, its placeholder gone;
+// on success LoadFields then gives every option its final state. The checks stop at the first
+// bad value (the record length first), so the options after it stay as they were.
+void MainWindowPresenter::ShowOptionsThatPassed() {
+  const TCfg& cfg = ScriptState.Cfg;
+  int64_t recLen = 0;
+  if (!ParseCount(cfg.RecLen, false, false, recLen)) return;
+  for (int i = 0; i < 3; ++i) {
+    bool enabled = false;
+    if (!ParseYesNo(i == 0 ? cfg.EnableOptionX : i == 1 ? cfg.EnableOptionY : cfg.EnableOptionZ, enabled)) return;
+    FieldState& field = Field(OptionField(i));
+    field.enabled = true;
+    field.placeholderLook = false;
+    if (field.box.text == kOptionNotUsed) field.box.text.clear();
+  }
 }
 
 void MainWindowPresenter::AfterRun() {

@@ -172,6 +172,7 @@ class MainWindowPresenter : public TaskFrontEnd {
   void LeaveFileField(MainField field);
   void LoadOption(int index);
   void RestoreConfigSettable();
+  void ShowOptionsThatPassed();
   void ApplyCloseDecision();
   // Called when a task or Config step has left the stack: the checks noted meanwhile, a close
   // asked for meanwhile, and the first idle notice.

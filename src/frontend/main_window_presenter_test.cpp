@@ -465,6 +465,24 @@ TEST_F(MainWindowPresenterTest, ABrokenConfigSectionCancelsTheStartOfSlashR) {
   EXPECT_EQ(view.idleNotices, 1);
 }
 
+TEST_F(MainWindowPresenterTest, OptionsThatPassTheChecksAreOfferedBeforeABadOne) {
+  home.Write("ScrOptionsOff.txt", "Config\r\n  $CfgEnableOptionX = 'N'\r\n  $CfgEnableOptionZ = 'N'\r\nEnd\r\n");
+  home.Write("ScrBadY.txt", "Config\r\n  $CfgEnableOptionX = 'no'\r\n  $CfgEnableOptionY = 'maybe'\r\nEnd\r\n");
+  Show({"/SScrOptionsOff.txt"});
+  ASSERT_FALSE(presenter_->State().fields[4].enabled);
+  ASSERT_FALSE(presenter_->State().fields[6].enabled);
+  Type(MainField::kScript, "ScrBadY.txt");
+  RunTimers();
+  // X passed (as N) and is offered until the fields are loaded again; Y failed; Z was never
+  // checked and keeps its placeholder.
+  const MainWindowState& state = presenter_->State();
+  EXPECT_TRUE(state.fields[4].enabled);
+  EXPECT_EQ(Text(MainField::kOptionX), "");
+  EXPECT_FALSE(state.fields[6].enabled);
+  EXPECT_EQ(Text(MainField::kOptionZ), "(Not used by this application)");
+  EXPECT_EQ(Messages().back(), "Invalid $CfgEnableOptionY setting (maybe) in Config section -- must be Y or N");
+}
+
 TEST_F(MainWindowPresenterTest, CommandLineFillsFieldsAndStartsTheTask) {
   home.Write("In.txt", "a\r\n");
   MainWindowPresenter& presenter =
