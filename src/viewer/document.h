@@ -142,6 +142,7 @@ class TDocumentBuilder {
   void Close(bool stopped);
   // A line was refused by the limit.
   bool Refused() const { return refused_; }
+  const TViewerOptions& Options() const { return options_; }
 
  private:
   bool AddPieces(const TPiece* pieces, size_t count);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,56 @@ inline constexpr size_t kLoadBlockSize = 2048;
 // Called after every block with the bytes read so far; returning false stops the load as Esc
 // does (the document gets " LOADING INTERRUPTED ").
 using TLoadProgress = std::function<bool(uint64_t bytesRead)>;
+
+class TLineSplitter;
+class File;
+
+// A load made one block at a time, so that a window can handle its events between blocks
+// (and stop the load there). The document and the load must outlive nothing but each other.
+class TViewerLoad {
+ public:
+  // Starts loading fileName ("None": no file) followed by the page lines into document. A load
+  // without a file, of a missing file or of one that cannot be opened is done at once (the
+  // last two with their message and nothing loaded).
+  TViewerLoad(TViewerDocument& document, std::string_view fileName, std::vector<TPageLine> pageLines,
+              const TViewerOptions& options);
+  // The same for a file that holds bytes (kept by the caller while the load runs).
+  struct TBytes {
+    std::string_view bytes;
+  };
+  TViewerLoad(TViewerDocument& document, TBytes source, std::vector<TPageLine> pageLines,
+              const TViewerOptions& options);
+  ~TViewerLoad();
+  TViewerLoad(const TViewerLoad&) = delete;
+  TViewerLoad& operator=(const TViewerLoad&) = delete;
+
+  bool Done() const { return done_; }
+  // Reads and splits the next block of kLoadBlockSize bytes. At the end of the file, at a line
+  // refused by the line limit or at a read error, ends the load: the page lines and the closing
+  // marker (or the empty-file marker and the page lines). Nothing once done.
+  void Step();
+  // Ends the load as Esc does: the page lines and " LOADING INTERRUPTED ". Nothing once done.
+  void Stop();
+  // The bytes read so far, and the size of the file (0 without one).
+  uint64_t BytesRead() const { return bytesRead_; }
+  uint64_t FileSize() const { return fileSize_; }
+
+ private:
+  using TBlockReader = std::function<std::optional<size_t>(char* buffer, size_t size, int& errorCode)>;
+  void Begin(TBlockReader reader);
+  void Finish(bool stopped);
+
+  std::unique_ptr<TDocumentBuilder> builder_;
+  std::unique_ptr<TLineSplitter> splitter_;
+  std::unique_ptr<File> file_;
+  TBlockReader read_;
+  std::string fileName_;
+  std::vector<TPageLine> pageLines_;
+  uint64_t bytesRead_ = 0;
+  uint64_t fileSize_ = 0;
+  bool first_ = true;
+  bool done_ = false;
+};
 
 // Loads fileName ("None": no file) followed by the page lines into document.
 // - A missing file records fileName + " not found", a file that cannot be opened the

@@ -6,6 +6,12 @@
 
 #include <string>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "platform/temp_folder.h"
+
 namespace loom {
 namespace {
 
@@ -27,6 +33,64 @@ TEST(LoaderTest, StopBetweenBlocksInterruptsTheLoad) {
   EXPECT_EQ(lines.back().text, MarkerText(kInterruptedMarker));
   EXPECT_TRUE(document.Incomplete());
   EXPECT_LT(lines.size(), 1000u);
+}
+
+TEST(LoaderTest, StepwiseLoadGivesTheSameDocumentAndStopsBetweenBlocks) {
+  std::string bytes;
+  for (int i = 0; i < 300; ++i) bytes += "<B>line</B> " + std::to_string(i) + "\r\n";
+  TViewerOptions options;
+  options.markup = true;
+  TViewerDocument whole;
+  LoadViewerBytes(whole, bytes, {Markup("page")}, options);
+
+  TViewerDocument stepped;
+  TViewerLoad load(stepped, TViewerLoad::TBytes{bytes}, {Markup("page")}, options);
+  EXPECT_EQ(load.FileSize(), bytes.size());
+  size_t steps = 0;
+  while (!load.Done()) {
+    load.Step();
+    ++steps;
+  }
+  EXPECT_EQ(steps, bytes.size() / kLoadBlockSize + 2);  // the last, partial block and the end
+  ASSERT_EQ(stepped.Lines().size(), whole.Lines().size());
+  for (size_t i = 0; i < whole.Lines().size(); ++i) EXPECT_EQ(stepped.Lines()[i].text, whole.Lines()[i].text);
+
+  TViewerDocument stopped;
+  TViewerLoad interrupted(stopped, TViewerLoad::TBytes{bytes}, {Markup("page")}, options);
+  interrupted.Step();
+  EXPECT_EQ(interrupted.BytesRead(), kLoadBlockSize);
+  interrupted.Stop();
+  EXPECT_TRUE(interrupted.Done());
+  interrupted.Step();  // nothing once done
+  EXPECT_EQ(stopped.Lines().back().text, MarkerText(kInterruptedMarker));
+  EXPECT_EQ(stopped.Lines()[stopped.Lines().size() - 2].text, "page");
+  EXPECT_TRUE(stopped.Incomplete());
+}
+
+TEST(LoaderTest, FilesThatCannotBeLoadedAreDoneAtOnce) {
+  TViewerDocument document;
+  TViewerLoad missing(document, "/nonexistent/folder/x.txt", {}, TViewerOptions{});
+  EXPECT_TRUE(missing.Done());
+  EXPECT_EQ(document.Messages(), (std::vector<std::string>{"/nonexistent/folder/x.txt not found"}));
+  // A socket exists but cannot be opened as a file (even by root): the system's message, and no
+  // note of a Windows sharing error.
+  TempFolder folder;
+  const std::string name = folder / "socket";
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  name.copy(address.sun_path, sizeof address.sun_path - 1);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  TViewerDocument unreadable;
+  TViewerLoad load(unreadable, name, {}, TViewerOptions{});
+  close(fd);
+  EXPECT_TRUE(load.Done());
+  ASSERT_EQ(unreadable.Messages().size(), 1u);
+  EXPECT_EQ(unreadable.Messages()[0],
+            "Could not open " + name + "\r\nError message: Invalid file handle" +
+                "\r\n\r\nThis appears to be an internal program error.\r\nPlease inform the programmer.");
+  EXPECT_FALSE(unreadable.Loaded());
 }
 
 TEST(LoaderTest, StatusTexts) {
