@@ -9,11 +9,13 @@
 #include <cstdio>
 #include <string_view>
 
+#include "common/messages.h"
 #include "desktop/desktop_application.h"
 #include "desktop/qt_host.h"
 #include "engine/engine_info.h"
 #include "engine/engine_state.h"
 #include "frontend/main_window.h"
+#include "platform/home.h"
 #include "runner/command_line.h"
 #include "runner/host_customisation.h"
 
@@ -74,6 +76,14 @@ int RunLoomTool(int argc, char** argv) {
   ResetEngineRecords();
   QtHost host;
   SetCurrentHost(&host);
+  // A LOOM_HOME that names no folder: the program says so and ends, rather than keeping its
+  // settings, log and error file where nobody looks for them.
+  if (std::string problem = HomeFolderProblem(); !problem.empty()) {
+    ApplyHostCustomisation();
+    ShowPlainMessage(problem);
+    SetCurrentHost(nullptr);
+    return 2;
+  }
   int status = 0;
   ArmScreenshot();
   {

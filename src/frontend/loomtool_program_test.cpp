@@ -72,6 +72,15 @@ TEST_F(LoomToolProgramTest, AnUnattendedRunEndsWithTheStatusOfItsTask) {
   }
 }
 
+TEST_F(LoomToolProgramTest, AHomeFolderThatIsNoFolderIsReportedAndEndsTheProgram) {
+  const std::string missing = home / "missing";
+  setenv("LOOM_HOME", missing.c_str(), 1);
+  EXPECT_EQ(Run({"/R", "/CS"}), 2);
+  EXPECT_EQ(home.Read("dialogs.txt"),
+            "message|LoomTool|The home folder named by LOOM_HOME does not exist: " + missing + "\n");
+  EXPECT_EQ(home.Read("widgets.txt"), "");
+}
+
 TEST_F(LoomToolProgramTest, HelpAndVersionNeedNoDisplay) {
   setenv("QT_QPA_PLATFORM", "no-such-platform", 1);
   testing::internal::CaptureStdout();
