@@ -1,17 +1,13 @@
 // LoomTool's start: its own options, the application, the host and the main window.
 #include "frontend/loomtool_program.h"
 
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
-#include <QTimer>
-#include <QWidget>
 #include <cstdio>
 #include <string_view>
 
 #include "common/messages.h"
 #include "desktop/desktop_application.h"
 #include "desktop/qt_host.h"
+#include "desktop/screenshot_seam.h"
 #include "engine/engine_info.h"
 #include "engine/engine_state.h"
 #include "frontend/main_window.h"
@@ -28,29 +24,6 @@ const char* kUsage =
     "                [/AY|/AN] [/EY|/EN] [/R] [/CS|/CA] [/T] [/_] [/?] [--help] [--version]\n"
     "Opens the Dataloom window with its fields filled from the switches; /R starts the task.\n"
     "Closing itself after a task (/CS, /CA), it ends with the task's status, as LoomRun does.\n\n";
-
-// The screenshot seam: with LOOM_TEST_SCREENSHOT=<file.png> set, the program grabs from the
-// screen, LOOM_TEST_SCREENSHOT_DELAY milliseconds (default 1500) after it started, the area of
-// its visible windows (a margin around them) into the file, and runs on. The timer fires in
-// modal dialogs and during a task too, since both handle events.
-void ArmScreenshot() {
-  const QString file = qEnvironmentVariable("LOOM_TEST_SCREENSHOT");
-  if (file.isEmpty()) return;
-  bool ok = false;
-  int delay = qEnvironmentVariableIntValue("LOOM_TEST_SCREENSHOT_DELAY", &ok);
-  if (!ok) delay = 1500;
-  QTimer::singleShot(delay, qApp, [file] {
-    QRect area;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-      if (window->isVisible()) area = area.united(window->frameGeometry());
-    }
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) return;
-    area = area.adjusted(-16, -16, 16, 16).intersected(screen->geometry());
-    QPixmap picture = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-    if (!picture.save(file, "PNG")) std::fprintf(stderr, "LoomTool: could not write %s\n", qPrintable(file));
-  });
-}
 
 }  // namespace
 
@@ -85,7 +58,7 @@ int RunLoomTool(int argc, char** argv) {
     return 2;
   }
   int status = 0;
-  ArmScreenshot();
+  ArmScreenshot("LoomTool");
   {
     TfrmStartUp window(application.Arguments());
     // The switch summary of /? may close before the window is first shown: that is not the

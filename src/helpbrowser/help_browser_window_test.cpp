@@ -128,10 +128,6 @@ TEST_F(LoomScanWindowTest, ClickingATitleOpensItsViewer) {
   current = window.get();
   auto* list = Child<QListWidget>(*window, "lstTitles");
   ClickRow(list, 1);
-  if (!HaveViewerWindow()) {
-    EXPECT_NE(home.Read("dialogs.txt").find("The file viewer is not part of this build"), std::string::npos);
-    return;
-  }
   QPointer<QWidget> viewer = window->LastViewer();
   ASSERT_NE(viewer, nullptr);
   EXPECT_TRUE(QTest::qWaitForWindowExposed(viewer.data()));
@@ -172,9 +168,7 @@ TEST_F(LoomScanWindowTest, OwnHelpAtFirstActivationThenTheWidgetDump) {
   EXPECT_NE(text.find("lstTitles|QListWidget|1|1|alpha\tLoomScan Help\tZulu||\n"), std::string::npos) << text;
   EXPECT_NE(text.find("radSortByName|QRadioButton|1|1|Sort by &Name||1\n"), std::string::npos) << text;
   EXPECT_NE(home.Read("dialogs.txt").find("You used:  /Q "), std::string::npos);
-  if (HaveViewerWindow()) {
-    EXPECT_TRUE(window->LastViewer() == nullptr || !window->LastViewer()->isVisible());
-  }
+  EXPECT_TRUE(window->LastViewer() == nullptr || !window->LastViewer()->isVisible());
 }
 
 }  // namespace

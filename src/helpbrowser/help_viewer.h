@@ -12,7 +12,4 @@ namespace loom::scan {
 // when no viewer could be opened.
 QPointer<QWidget> OpenHelpViewer(const TViewerRequest& request);
 
-// True when the viewers this program opens are file viewer windows of its own.
-bool HaveViewerWindow();
-
 }  // namespace loom::scan

@@ -20,6 +20,4 @@ QPointer<QWidget> OpenHelpViewer(const TViewerRequest& request) {
   return QPointer<QWidget>(TfrmVevoZavura::Open(std::move(params)).data());
 }
 
-bool HaveViewerWindow() { return true; }
-
 }  // namespace loom::scan

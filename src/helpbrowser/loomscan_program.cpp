@@ -67,6 +67,12 @@ int RunLoomScan(int argc, char** argv) {
     if (window != nullptr) window->BringToFront();
   });
   SetCurrentHost(&host);
+  // A LOOM_HOME that names no folder: say so and end, rather than keep the settings elsewhere.
+  if (std::string problem = HomeFolderProblem(); !problem.empty()) {
+    ShowPlainMessage(problem);
+    SetCurrentHost(nullptr);
+    return 2;
+  }
   ArmScreenshot(kProgramName);
   {
     TfrmStartUp list(application.Arguments());
