@@ -29,6 +29,7 @@
 #include "desktop/text_encoding.h"
 #include "desktop/widget_style.h"
 #include "frontend/help_window.h"
+#include "frontend/search_path_dialog.h"
 #include "runner/command_line.h"
 
 namespace loom {
@@ -475,6 +476,11 @@ void TfrmStartUp::IdleAfterFirstShowing() {
     WriteWidgetDump(*this, path);
     presenter_.OnExit();
   });
+}
+
+void TfrmStartUp::ShowSearchPathDialog() {
+  TfrmDefinePaths dialog(this);
+  dialog.exec();
 }
 
 void TfrmStartUp::CloseWindow(bool itself) {

@@ -52,6 +52,7 @@ class TfrmStartUp : public QWidget, private MainWindowView {
   void ShowNormal() override;
   void IdleAfterFirstShowing() override;
   void CloseWindow(bool itself) override;
+  void ShowSearchPathDialog() override;
 
   void BuildBanner(QVBoxLayout* layout);
   void BuildFields(QVBoxLayout* layout);

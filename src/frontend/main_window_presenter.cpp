@@ -591,7 +591,7 @@ void MainWindowPresenter::OnCancel() {
 }
 
 void MainWindowPresenter::OnPath() {
-  ShowPlainMessage(NotAvailableMessage("The search path dialog"));
+  view_.ShowSearchPathDialog();
   CheckDefaultOutputFolder(EngineInfo.DefaultOutputFolder);
 }
 

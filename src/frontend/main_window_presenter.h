@@ -48,6 +48,8 @@ class MainWindowView {
   virtual void IdleAfterFirstShowing() = 0;
   // Closes the window; itself is true when the close decision after a task closes it.
   virtual void CloseWindow(bool itself) = 0;
+  // Shows the search path dialog modally and returns when it has closed (it saves by itself).
+  virtual void ShowSearchPathDialog() = 0;
 };
 
 // One combo box as shown: its text and history, whether it and its caption are enabled, the

@@ -48,6 +48,10 @@ class FakeView : public MainWindowView {
   void ShowSwitchSummary(char letter) override { summaries.push_back(letter); }
   void ShowNormal() override { ++shownNormal; }
   void IdleAfterFirstShowing() override { ++idleNotices; }
+  void ShowSearchPathDialog() override {
+    ++pathDialogs;
+    if (onPathDialog) onPathDialog();
+  }
   void CloseWindow(bool itself) override {
     ++closeCalls;
     closedItself = itself;
@@ -68,6 +72,8 @@ class FakeView : public MainWindowView {
   int shownNormal = 0;
   int idleNotices = 0;
   int closeCalls = 0;
+  int pathDialogs = 0;
+  std::function<void()> onPathDialog;
   bool closedItself = false;
   bool closed = false;
 };
@@ -591,15 +597,26 @@ TEST_F(MainWindowPresenterTest, CtrlClickOnTheScriptCaptionScramblesTheScript) {
 
 TEST_F(MainWindowPresenterTest, FunctionsStillToComeSayTheyAreNotAvailable) {
   Show();
-  presenter_->OnPath();
   presenter_->OnHelp();
   presenter_->OnView(0);
   presenter_->OnBrowse(2);
-  EXPECT_EQ(Messages(), (std::vector<std::string>{NotAvailableMessage("The search path dialog"),
-                                                  NotAvailableMessage("Help"), NotAvailableMessage("Viewing files"),
+  EXPECT_EQ(Messages(), (std::vector<std::string>{NotAvailableMessage("Help"), NotAvailableMessage("Viewing files"),
                                                   NotAvailableMessage("Browsing for files")}));
   presenter_->OnBannerClicked();
   EXPECT_EQ(host.openedUrls, std::vector<std::string>{"https://dataloom.invalid/"});
+}
+
+TEST_F(MainWindowPresenterTest, PathShowsTheSearchPathDialogAndThenChecksTheDefaultOutputFolder) {
+  Show();
+  const size_t shownBefore = host.shown.size();
+  // The dialog leaves a folder that is gone by the time it has closed.
+  view.onPathDialog = [this] { EngineInfo.DefaultOutputFolder = home.Path() + "gone/"; };
+  presenter_->OnPath();
+  EXPECT_EQ(view.pathDialogs, 1);
+  ASSERT_EQ(host.shown.size(), shownBefore + 1);
+  EXPECT_EQ(host.shown.back().text.rfind("Note: the current default output folder is not valid", 0), 0u);
+  EXPECT_EQ(EngineInfo.DefaultOutputFolder, home.Path());
+  EXPECT_EQ(ReadSetting("Settings", "cboDefaultOutDir.Text", ""), home.Path());
 }
 
 TEST_F(MainWindowPresenterTest, ReturnStartsAndEscapeExits) {

@@ -12,15 +12,18 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 
 #include "common/messages.h"
 #include "common/search_path.h"
 #include "common/settings.h"
+#include "desktop/desktop_application.h"
 #include "desktop/qt_host.h"
 #include "desktop/qt_test_support.h"
 #include "engine/engine_info.h"
 #include "engine/engine_state.h"
+#include "frontend/main_window.h"
 #include "platform/home.h"
 #include "platform/temp_folder.h"
 
@@ -238,6 +241,33 @@ TEST_F(SearchPathDialogTest, WithoutADefaultOutputFolderTheBoxIsGreyed) {
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_EQ(ReadSetting("Settings", "cboDefaultOutDir.Text", "missing"), "missing");
   EXPECT_EQ(EngineInfo.DefaultOutputFolder, home / "out/");
+}
+
+TEST_F(SearchPathDialogTest, ThePathButtonOpensTheDialogAndTheDefaultOutputFolderIsCheckedAfterIt) {
+  home.Write("ScriptSample01.txt", "OutEnd $Data\r\n");
+  WriteSetting("Settings", "cboDefaultOutDir.Text", home / "out/");
+  qApp->setQuitOnLastWindowClosed(false);
+  TfrmStartUp window({});
+  window.FirstShow();
+  ShowAndActivate(window);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QTest::qWait(100);
+  ASSERT_EQ(EngineInfo.DefaultOutputFolder, home / "out/");
+  QString shown;
+  // While the dialog is open, its folder goes away.
+  QTimer::singleShot(200, &window, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    shown = dialog->objectName();
+    std::filesystem::remove(home / "out");
+    dialog->reject();
+  });
+  QTest::mouseClick(window.findChild<QPushButton*>("btnOptions"), Qt::LeftButton);
+  EXPECT_EQ(shown, "frmDefinePaths");
+  EXPECT_NE(Dialogs().find("message|LoomTool|Note: the current default output folder is not valid"), std::string::npos)
+      << Dialogs();
+  EXPECT_EQ(EngineInfo.DefaultOutputFolder, home.Path());
+  window.close();
 }
 
 }  // namespace
