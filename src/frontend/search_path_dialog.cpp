@@ -15,11 +15,11 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "common/messages.h"
 #include "desktop/test_seams.h"
 #include "desktop/text_encoding.h"
 #include "desktop/widget_style.h"
-#include "frontend/main_window_presenter.h"
+#include "frontend/search_path_help.h"
+#include "viewer/window/viewer_window.h"
 
 namespace loom {
 
@@ -260,7 +260,23 @@ void TfrmDefinePaths::CloseHelpViewer() {
 void TfrmDefinePaths::ShowHelp() {
   lstDirs_->setFocus();
   CloseHelpViewer();
-  ShowPlainMessage(NotAvailableMessage("Help for the search path"));
+  SearchPathHelpValues values = presenter_.HelpValues();
+  // File names as the page's Windows-1252 text.
+  for (std::string* name : {&values.defaultOutputFolder, &values.logFileName, &values.errorFileName,
+                            &values.homeFolder, &values.firstFolder}) {
+    *name = ToWindows1252(FromFileName(*name));
+  }
+  TViewerParams params;
+  params.fileName = "None";
+  params.settingsKey = "frmDSPHelp";
+  params.caption = "Search Path Help";
+  params.title = "Search Path Help";
+  params.background = 0xFFFFFF;
+  params.wordWrap = true;
+  params.markup = true;
+  params.lines = BuildSearchPathHelp(values);
+  // A window of the dialog: usable while the dialog is modal, closed with it.
+  helpViewer_ = TfrmVevoZavura::Open(std::move(params), this).data();
 }
 
 }  // namespace loom

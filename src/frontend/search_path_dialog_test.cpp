@@ -24,6 +24,7 @@
 #include "engine/engine_info.h"
 #include "engine/engine_state.h"
 #include "frontend/main_window.h"
+#include "viewer/window/viewer_window.h"
 #include "platform/home.h"
 #include "platform/temp_folder.h"
 
@@ -241,6 +242,44 @@ TEST_F(SearchPathDialogTest, WithoutADefaultOutputFolderTheBoxIsGreyed) {
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_EQ(ReadSetting("Settings", "cboDefaultOutDir.Text", "missing"), "missing");
   EXPECT_EQ(EngineInfo.DefaultOutputFolder, home / "out/");
+}
+
+TEST_F(SearchPathDialogTest, HelpShowsThePageInAViewerOfTheDialog) {
+  auto dialog = Open();
+  QTest::keyClick(Child<QListWidget>(*dialog, "lstDirs"), Qt::Key_F1);
+  auto* viewer = dynamic_cast<TfrmVevoZavura*>(dialog->HelpViewer());
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [viewer] { return viewer->isVisible() && !viewer->Loading() && viewer->Document().Loaded(); }, 5000));
+  EXPECT_EQ(viewer->windowTitle(), "Search Path Help");
+  EXPECT_EQ(viewer->Params().title, "Search Path Help");
+  EXPECT_EQ(viewer->Params().settingsKey, "frmDSPHelp");
+  EXPECT_EQ(viewer->Params().fileName, "None");
+  EXPECT_TRUE(viewer->Params().markup);
+  EXPECT_TRUE(viewer->Params().wordWrap);
+  // A window of the dialog, so the dialog's modality leaves it usable.
+  EXPECT_EQ(viewer->parentWidget(), dialog.get());
+  const TAnchor* anchor = viewer->Document().FindAnchor("MODIFYLS");
+  ASSERT_NE(anchor, nullptr);
+  const std::string homeShown = home.Path().substr(0, home.Path().size() - 1);
+  bool homeListed = false;
+  for (size_t i = anchor->line; i < viewer->Document().Lines().size(); ++i) {
+    homeListed = homeListed || viewer->Document().Lines()[i].text == "   " + homeShown;
+  }
+  EXPECT_TRUE(homeListed);
+
+  // Help again replaces the viewer; closing the dialog closes the new one.
+  QPointer<QWidget> first = viewer;
+  QTest::mouseClick(Child<QPushButton>(*dialog, "btnHelp"), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_TRUE(first.isNull() || !first->isVisible());
+  QPointer<QWidget> second = dialog->HelpViewer();
+  ASSERT_FALSE(second.isNull());
+  EXPECT_TRUE(Child<QListWidget>(*dialog, "lstDirs")->hasFocus() || !dialog->isActiveWindow());
+  dialog->reject();
+  QApplication::processEvents();
+  EXPECT_TRUE(second.isNull() || !second->isVisible());
+  EXPECT_EQ(ReadSetting("Settings", "cboDefaultOutDir.Text", "missing"), "missing");
 }
 
 TEST_F(SearchPathDialogTest, ThePathButtonOpensTheDialogAndTheDefaultOutputFolderIsCheckedAfterIt) {
