@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -189,7 +190,6 @@ void TfrmVevoZavura::BuildControls() {
   text_->setFont(TextFont());
   text_->setUndoRedoEnabled(false);
   text_->setFrameShape(QFrame::StyledPanel);
-  view_ = std::make_unique<TDocumentView>(*text_->document(), TextFont());
   SetColours(*text_, ColourFromBgr(params_.background), kTextColour);
   text_->installEventFilter(this);
   text_->viewport()->installEventFilter(this);
@@ -301,6 +301,9 @@ void TfrmVevoZavura::closeEvent(QCloseEvent* event) {
     // dropping it now ends it, and the window is deleted later from the event loop.
     loadTimer_->stop();
     load_.reset();
+    view_.reset();
+    delete loadDocument_;
+    loadDocument_ = nullptr;
     SetLoadingState(false);
   }
   wordWrap_ = shownWordWrap_;
@@ -359,7 +362,11 @@ void TfrmVevoZavura::StartLoad(bool goToTop, std::optional<int> keepPosition) {
   options.tooLarging = tooLarging_;
 
   history_.Clear();
-  view_->Clear();
+  text_->document()->clear();
+  // The lines go into a document of their own that no layout follows while it grows; the text
+  // area takes it once the load ends.
+  loadDocument_ = new QTextDocument(text_);
+  view_ = std::make_unique<TDocumentView>(*loadDocument_, TextFont());
   stamp_ = FileStamp();
   load_ = std::make_unique<TViewerLoad>(document_, params_.fileName, params_.lines, options);
   SetLoadingState(true);
@@ -384,7 +391,7 @@ void TfrmVevoZavura::LoadSome() {
   while (!load_->Done() && !stopRequested_ && slice.elapsed() < kLoadSliceMs) load_->Step();
   if (stopRequested_) load_->Stop();
   if (!load_->Done()) {
-    // The last line may still become the too-large marker: it is shown once the load ends.
+    // The last line may still become the too-large marker: it is added once the load ends.
     if (!document_.Lines().empty()) view_->Append(document_, document_.Lines().size() - 1);
     if (barLoading_->isVisible()) {
       barLoading_->setValue(static_cast<int>(std::min<uint64_t>(load_->BytesRead(), barLoading_->maximum())));
@@ -398,6 +405,13 @@ void TfrmVevoZavura::LoadSome() {
 void TfrmVevoZavura::FinishLoad() {
   view_->Append(document_, document_.Lines().size());
   load_.reset();
+  view_.reset();
+  loadDocument_->setDocumentLayout(new QPlainTextDocumentLayout(loadDocument_));
+  // The text area deletes the document it made itself; one of ours that it showed goes here.
+  QPointer<QTextDocument> shown = text_->document();
+  text_->setDocument(loadDocument_);
+  if (shown && shown->parent() == text_) delete shown;
+  loadDocument_ = nullptr;
   if (goToTop_) {
     QTextCursor cursor(text_->document());
     if (keepPosition_) {

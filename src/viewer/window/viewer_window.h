@@ -20,6 +20,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPrinter;
 class QProgressBar;
+class QTextDocument;
 class QPushButton;
 class QTimer;
 class QKeyEvent;
@@ -131,6 +132,7 @@ class TfrmVevoZavura : public QWidget {
   TViewerDocument document_;
   std::unique_ptr<TViewerLoad> load_;
   std::unique_ptr<TDocumentView> view_;
+  QTextDocument* loadDocument_ = nullptr;  // filled while loading, shown once the load ends
   TBackHistory history_;
   bool wordWrap_ = false;
   bool noise_ = false;
