@@ -53,6 +53,7 @@ int RunLoomTool(int argc, char** argv) {
   // settings, log and error file where nobody looks for them.
   if (std::string problem = HomeFolderProblem(); !problem.empty()) {
     ApplyHostCustomisation();
+    SetMessageCaption(EngineInfo.ProjectName);
     ShowPlainMessage(problem);
     SetCurrentHost(nullptr);
     return 2;
