@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include "desktop/text_encoding.h"
 #include "engine/engine_info.h"
 #include "engine/engine_state.h"
+#include "engine/error_report.h"
 #include "frontend/main_window.h"
 #include "platform/home.h"
 #include "platform/temp_folder.h"
@@ -65,12 +67,23 @@ class MainWindowBrowseWidgetTest : public ::testing::Test {
     EXPECT_NE(child, nullptr) << name;
     return child;
   }
-  // Runs action on the modal dialog once it is shown.
-  static void WhenShown(std::function<void(QWidget&)> action) {
-    QTimer::singleShot(100, [action] {
-      QWidget* dialog = QApplication::activeModalWidget();
-      ASSERT_NE(dialog, nullptr);
+  // Runs action on the modal dialog once it is shown; a dialog the action leaves open is
+  // cancelled, so that a failing test never waits for a person.
+  static void WhenShown(std::function<void(QWidget&)> action, int triesLeft = 100) {
+    QTimer::singleShot(50, [action, triesLeft] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) {
+        if (triesLeft > 0) WhenShown(action, triesLeft - 1);
+        if (triesLeft == 0) ADD_FAILURE() << "no dialog was shown";
+        return;
+      }
       action(*dialog);
+      QTimer::singleShot(500, dialog, [dialog] {
+        if (dialog->isVisible()) {
+          ADD_FAILURE() << "the dialog was left open";
+          dialog->reject();
+        }
+      });
     });
   }
 
@@ -119,6 +132,7 @@ TEST_F(MainWindowBrowseWidgetTest, EachBrowseImageOpensTheOpenDialogAndEntersThe
   elsewhere.Write("Far.csv", "x");
   home.Write("ScrOther.txt", "OutEnd $Data\r\n");
   home.Write("Notes.txt", "x");
+  const QString currentFolder = QDir::currentPath();
   auto window = Open();
   struct Case {
     const char* image;
@@ -150,8 +164,11 @@ TEST_F(MainWindowBrowseWidgetTest, EachBrowseImageOpensTheOpenDialogAndEntersThe
       folder = dialog->directory().absolutePath() + "/";
       filter = dialog->selectedNameFilter();
       caseSensitive = (dialog->filter() & QDir::CaseSensitive) != 0;
-      dialog->selectFile(FromFileName(c.chosen));
-      dialog->accept();
+      // Typed as a person would: the name box has the focus, which selectFile leaves alone.
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(name, nullptr);
+      name->setText(FromFileName(c.chosen));
+      QMetaObject::invokeMethod(dialog, "accept");
     });
     QTest::mouseClick(Child<QToolButton>(*window, c.image), Qt::LeftButton);
     EXPECT_EQ(title, c.title);
@@ -162,7 +179,7 @@ TEST_F(MainWindowBrowseWidgetTest, EachBrowseImageOpensTheOpenDialogAndEntersThe
     EXPECT_EQ(window->Presenter().LastChosenFile(), c.chosen);
   }
   // The process's current folder is left alone.
-  EXPECT_NE(QDir::currentPath() + "/", FromFileName(home.Path()));
+  EXPECT_EQ(QDir::currentPath(), currentFolder);
 }
 
 TEST_F(MainWindowBrowseWidgetTest, UnderTheDialogSeamTheOpenDialogIsLoggedAndCancelled) {
