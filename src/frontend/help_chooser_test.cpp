@@ -95,7 +95,7 @@ TEST_F(HelpChooserTest, ButtonsArePlacedForTwoOrThreeTopics) {
       EXPECT_EQ(button->isDefault(), std::string_view(names[i]) == c.defaultButton);
     }
     EXPECT_EQ(Button(chooser, "btnProject")->text(), "LoomTool");
-    EXPECT_EQ(Button(chooser, "btnScript")->text(), c.present[1] ? "Orders & Returns" : "(No script help found)");
+    EXPECT_EQ(Button(chooser, "btnScript")->text(), c.present[1] ? "Orders && Returns" : "(No script help found)");
     EXPECT_EQ(Button(chooser, "btnHelpIndex")->text(), "Help &Index");
   }
 }
@@ -142,7 +142,7 @@ TEST_F(HelpChooserTest, UnderTheDialogSeamItIsLoggedAndCancelled) {
   qputenv("LOOM_TEST_DIALOGS", log.c_str());
   TfrmShowMyHelp chooser(Layout({true, true, false}));
   EXPECT_FALSE(chooser.Ask());
-  EXPECT_EQ(home.Read("dialogs.txt"), "chooser|Help Options|LoomTool|Orders & Returns\n");
+  EXPECT_EQ(home.Read("dialogs.txt"), "chooser|Help Options|LoomTool|Orders && Returns\n");
 }
 
 }  // namespace

@@ -35,11 +35,22 @@ HelpTopics FindHelpTopics(const std::string& scriptField, const std::string& ins
   return topics;
 }
 
+namespace {
+
+// A text shown as a button caption as written: "&" marks a mnemonic there.
+std::string WithoutMnemonic(const std::string& text) {
+  std::string caption;
+  for (char c : text) caption += c == '&' ? std::string("&&") : std::string(1, c);
+  return caption;
+}
+
+}  // namespace
+
 HelpChooserLayout ChooserLayout(const HelpTopics& topics, const std::string& projectName) {
   HelpChooserLayout layout;
   auto& buttons = layout.buttons;
-  buttons[0].caption = topics.present[0] ? projectName : "&Application";
-  buttons[1].caption = topics.present[1] ? topics.scriptTitle : "(No script help found)";
+  buttons[0].caption = topics.present[0] ? WithoutMnemonic(projectName) : "&Application";
+  buttons[1].caption = topics.present[1] ? WithoutMnemonic(topics.scriptTitle) : "(No script help found)";
   buttons[2].caption = "Help &Index";
   constexpr int kTops[3] = {60, 100, 140};
   for (int i = 0; i < 3; ++i) {

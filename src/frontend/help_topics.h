@@ -47,8 +47,9 @@ struct HelpChooserLayout {
   int defaultButton = -1;                    // the focused default button; -1: none
 };
 
-// The chooser's buttons: captions ("&Application" or the project name, "(No script help found)"
-// or the script help's title, "Help &Index"), enabled by their topics, at the tops 60, 100 and
+// The chooser's buttons: captions with their "&" mnemonics ("&Application" or the project name,
+// "(No script help found)" or the script help's title, "Help &Index"; a "&" of the name or the
+// title doubled, so that it is shown), enabled by their topics, at the tops 60, 100 and
 // 140 with a height of 25; when only the application and one other topic are present, the
 // missing one is hidden and the other two are 42 high at the tops 62 and 122. The default is the
 // script button when enabled, else the application button when enabled.

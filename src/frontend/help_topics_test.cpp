@@ -105,7 +105,7 @@ TEST_F(HelpTopicsTest, TheChooserLaysOutTwoOrThreeTopics) {
     }
     EXPECT_EQ(layout.defaultButton, c.defaultButton);
     EXPECT_EQ(layout.buttons[0].caption, c.present[0] ? "LoomTool" : "&Application");
-    EXPECT_EQ(layout.buttons[1].caption, c.present[1] ? "Orders & Returns" : "(No script help found)");
+    EXPECT_EQ(layout.buttons[1].caption, c.present[1] ? "Orders && Returns" : "(No script help found)");
     EXPECT_EQ(layout.buttons[2].caption, "Help &Index");
   }
 }

@@ -471,6 +471,12 @@ void TfrmStartUp::ShowNormal() {
 }
 
 void TfrmStartUp::IdleAfterFirstShowing() {
+  // The screenshots of the help chooser and the About page: with LOOM_TEST_SCREENSHOT set,
+  // LOOM_TEST_SCREENSHOT_PRESS=Help presses Help once the window is idle.
+  if (!qEnvironmentVariableIsEmpty("LOOM_TEST_SCREENSHOT") &&
+      qEnvironmentVariable("LOOM_TEST_SCREENSHOT_PRESS") == QStringLiteral("Help")) {
+    QTimer::singleShot(0, this, [this] { help_->click(); });
+  }
   std::optional<QString> dump = WidgetDumpPath();
   if (!dump) return;
   // After the events already queued (the repaint of the last change), so the dump shows what

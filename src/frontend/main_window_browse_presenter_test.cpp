@@ -339,7 +339,7 @@ TEST_F(MainWindowBrowseTest, TheChooserOffersTheTopicsThatExist) {
     view.chooserTopic = c.topic;
     EXPECT_EQ(presenter_->ChooseHelpTopic(), c.about);
     ASSERT_EQ(view.choosers.size(), 1u);
-    EXPECT_EQ(view.choosers[0].buttons[1].caption, "Sample & more");
+    EXPECT_EQ(view.choosers[0].buttons[1].caption, "Sample && more");
     EXPECT_EQ(view.choosers[0].defaultButton, 1);
     if (c.about) presenter_->ShowAboutPage();
     if (c.viewerFile.empty()) {
