@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -180,6 +181,27 @@ TEST_F(MainWindowBrowseWidgetTest, EachBrowseImageOpensTheOpenDialogAndEntersThe
   }
   // The process's current folder is left alone.
   EXPECT_EQ(QDir::currentPath(), currentFolder);
+}
+
+TEST_F(MainWindowBrowseWidgetTest, TheDialogsPatternsMatchWithoutRegardToLetterCase) {
+  home.Write("SCRUPPER.TXT", "x");
+  home.Write("scrlower.txt", "x");
+  auto window = Open();
+  QStringList listed;
+  WhenShown([&listed](QWidget& shown) {
+    auto* list = shown.findChild<QListView*>("listView");
+    ASSERT_NE(list, nullptr);
+    // The folder is read in the background.
+    for (int i = 0; i < 100 && list->model()->rowCount(list->rootIndex()) < 3; ++i) QTest::qWait(20);
+    QTest::qWait(50);
+    for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+      listed << list->model()->index(row, 0, list->rootIndex()).data().toString();
+    }
+    static_cast<QDialog&>(shown).reject();
+  });
+  QTest::mouseClick(Child<QToolButton>(*window, "btnNavScript"), Qt::LeftButton);
+  listed.sort();
+  EXPECT_EQ(listed, (QStringList{"SCRUPPER.TXT", "ScriptSample01.txt", "scrlower.txt"}));
 }
 
 TEST_F(MainWindowBrowseWidgetTest, UnderTheDialogSeamTheOpenDialogIsLoggedAndCancelled) {
