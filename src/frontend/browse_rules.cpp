@@ -121,11 +121,14 @@ BrowsePattern ChooseBrowsePattern(std::string_view fieldText, FileKind kind, std
   return result;
 }
 
+std::string OutputFolderOf(std::string_view name) {
+  // Any name without a folder stands for the rule's folder.
+  return FolderPart(ResolveOutputName(HasFolder(name) ? name : std::string_view("name")));
+}
+
 std::string EnteredName(std::string_view chosen, FileKind kind) {
   const std::string name = NamePart(chosen);
-  if (kind == FileKind::kOutput) {
-    return FolderPart(ResolveOutputName(name)) == FolderPart(chosen) ? name : std::string(chosen);
-  }
+  if (kind == FileKind::kOutput) return OutputFolderOf("") == FolderPart(chosen) ? name : std::string(chosen);
   if (chosen == EngineInfo.LogFileName || chosen == InHomeFolder(EngineInfo.ErrorLogFileName)) return name;
   return FindOnSearchPath(name) == chosen ? name : std::string(chosen);
 }

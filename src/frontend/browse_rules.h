@@ -66,6 +66,10 @@ struct BrowsePattern {
 // adds no entry.
 BrowsePattern ChooseBrowsePattern(std::string_view fieldText, FileKind kind, std::string_view filter);
 
+// The folder the output rule writes a name into: its own folder, or for a name without one (an
+// empty name too) the default output folder in use.
+std::string OutputFolderOf(std::string_view name);
+
 // How a file chosen in the open dialog goes into its field: by its name alone or by its full
 // name. The output kind enters the name alone only when the output rule would put that name in
 // the chosen file's folder (so the task writes the file chosen); the other kinds when the file

@@ -88,13 +88,10 @@ void MainWindowPresenter::BrowseInput() {
 
 void MainWindowPresenter::BrowseOutput() {
   const std::string& text = Text(MainField::kOutput);
-  std::string folder;
+  std::string folder = OutputFolderOf(text);
   if (text == kAutomaticOutputName) {
     const std::string& current = EngineState.ActualOFN;
-    const bool known = !current.empty() && current != "None";
-    folder = known ? FolderPart(ResolveOutputName(current)) : FolderPart(ResolveOutputName("x"));
-  } else {
-    folder = FolderPart(ResolveOutputName(text.empty() ? std::string("x") : text));
+    folder = OutputFolderOf(current == "None" ? std::string() : current);
   }
   const bool enabled = Field(MainField::kOutput).enabled;
   if (!BrowseForFile(MainField::kOutput, FileKind::kOutput, folder, OutputFilter(text))) {
