@@ -47,12 +47,12 @@ TfrmShowMyHelp::TfrmShowMyHelp(const HelpChooserLayout& layout, QWidget* parent)
   frame->lower();
 
   for (int i = 0; i < 3; ++i) {
-    const HelpChooserButton& spec = layout.buttons[i];
-    auto* button = new QPushButton(FromWindows1252(spec.caption), this);
+    const HelpChooserButton& shown = layout.buttons[i];
+    auto* button = new QPushButton(FromWindows1252(shown.caption), this);
     button->setObjectName(kButtonNames[i]);
-    button->setGeometry(left, spec.top, kButtonWidth, spec.height);
-    button->setEnabled(spec.enabled);
-    button->setVisible(spec.visible);
+    button->setGeometry(left, shown.top, kButtonWidth, shown.height);
+    button->setEnabled(shown.enabled);
+    button->setVisible(shown.visible);
     button->setAutoDefault(false);
     const auto topic = static_cast<HelpTopic>(i);
     connect(button, &QPushButton::clicked, this, [this, topic] { Choose(topic); });
