@@ -179,6 +179,7 @@ TEST_F(MainWindowBrowseTest, EachViewOpensItsKindOfViewer) {
 TEST_F(MainWindowBrowseTest, FilesThatAreNotThereAreExplained) {
   Show();
   home.Write("ScrLocked.txt", MakeScrambleHeader("secret7") + "scrambled\r\n");
+  EngineInfo.SupportFiles = "|LufCodes.txt|Rates.csv";
   struct Case {
     const char* name;
     MainField field;
@@ -201,6 +202,8 @@ TEST_F(MainWindowBrowseTest, FilesThatAreNotThereAreExplained) {
       {"the error file before any error", MainField::kSupport, "LoomTool-Error.txt",
        "The LoomTool error log file \r\n" + home / "LoomTool-Error.txt" + "\r\nis created only when an error occurs"},
       {"the clipboard as support file", MainField::kSupport, "Clipboard", home / "Clipboard-Inp.txt was not found"},
+      {"a support file the application names", MainField::kSupport, "LufCodes.txt",
+       "The LoomTool support file LufCodes.txt\r\n is not available.\r\nIt may be required for this application."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
