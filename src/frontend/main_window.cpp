@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCompleter>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,9 +29,11 @@
 #include "desktop/test_seams.h"
 #include "desktop/text_encoding.h"
 #include "desktop/widget_style.h"
+#include "frontend/help_chooser.h"
 #include "frontend/help_window.h"
 #include "frontend/search_path_dialog.h"
 #include "runner/command_line.h"
+#include "viewer/window/viewer_window.h"
 
 namespace loom {
 
@@ -481,6 +484,55 @@ void TfrmStartUp::IdleAfterFirstShowing() {
 void TfrmStartUp::ShowSearchPathDialog() {
   TfrmDefinePaths dialog(this);
   dialog.exec();
+}
+
+std::optional<std::string> TfrmStartUp::ChooseFile(const FileDialogRequest& request) {
+  const QString title = FromWindows1252(request.title);
+  const QString folder = FromFileName(request.folder);
+  QStringList filters;
+  for (const std::string& filter : DialogFiltersFor(request.filter, request.pattern)) filters << FromFileName(filter);
+  if (DialogSeamActive()) {
+    LogDialog("file", QStringList{title, folder, FromFileName(request.pattern)} + filters);
+    return std::nullopt;
+  }
+  QFileDialog chooser(this, title, folder);
+  chooser.setObjectName("dlgOpenFile");
+  chooser.setOptions(QFileDialog::DontUseNativeDialog);
+  chooser.setFileMode(QFileDialog::ExistingFile);
+  chooser.setAcceptMode(QFileDialog::AcceptOpen);
+  // Names are matched as the task's own wildcards match them: without regard to letter case.
+  chooser.setFilter(chooser.filter() & ~QDir::CaseSensitive);
+  chooser.setNameFilters(filters);
+  if (!filters.isEmpty()) chooser.selectNameFilter(filters.constFirst());
+  if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) return std::nullopt;
+  return ToFileName(chooser.selectedFiles().constFirst());
+}
+
+void TfrmStartUp::OpenViewer(ViewerRequest request) {
+  QPointer<TfrmVevoZavura>& slot = viewers_[static_cast<int>(request.slot)];
+  if (slot) slot->close();
+  TViewerParams params;
+  params.fileName = request.fileName;
+  params.settingsKey = request.settingsName;
+  params.caption = request.windowTitle;
+  params.title = request.caption;
+  params.background = request.background;
+  params.wordWrap = request.wordWrap;
+  params.markup = request.markup;
+  params.lines = std::move(request.lines);
+  params.folderList = request.folderList;
+  slot = TfrmVevoZavura::Open(std::move(params), this);
+}
+
+void TfrmStartUp::CloseViewer(FileKind slot) {
+  if (QPointer<TfrmVevoZavura>& viewer = viewers_[static_cast<int>(slot)]) viewer->close();
+}
+
+void TfrmStartUp::FocusViewButton(MainField field) { viewButtons_[static_cast<int>(field)]->setFocus(); }
+
+bool TfrmStartUp::ShowHelpChooser(const HelpChooserLayout& layout) {
+  TfrmShowMyHelp chooser(layout, this);
+  return chooser.Ask();
 }
 
 void TfrmStartUp::CloseWindow(bool itself) {

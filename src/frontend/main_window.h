@@ -2,6 +2,7 @@
 // runs. The window builds and shows; MainWindowPresenter decides.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "frontend/main_window_presenter.h"
+#include "viewer/window/viewer_window.h"
 
 class QCheckBox;
 class QComboBox;
@@ -53,7 +55,17 @@ class TfrmStartUp : public QWidget, private MainWindowView {
   void IdleAfterFirstShowing() override;
   void CloseWindow(bool itself) override;
   void ShowSearchPathDialog() override;
+  std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
+  void OpenViewer(ViewerRequest request) override;
+  void CloseViewer(FileKind slot) override;
+  void FocusViewButton(MainField field) override;
+  bool ShowHelpChooser(const HelpChooserLayout& layout) override;
 
+ public:
+  // The viewer open in a slot, or nullptr.
+  TfrmVevoZavura* Viewer(FileKind slot) const { return viewers_[static_cast<int>(slot)].data(); }
+
+ private:
   void BuildBanner(QVBoxLayout* layout);
   void BuildFields(QVBoxLayout* layout);
   void BuildButtons(QVBoxLayout* layout);
@@ -89,6 +101,7 @@ class TfrmStartUp : public QWidget, private MainWindowView {
   QPushButton* exit_ = nullptr;
   QPushButton* help_ = nullptr;
   std::array<QTimer*, 3> timers_{};
+  std::array<QPointer<TfrmVevoZavura>, kFileKindCount> viewers_{};
   std::string bannerFileShown_;
   ActivationWatcher* activation_ = nullptr;
 };

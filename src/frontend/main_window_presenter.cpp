@@ -89,10 +89,6 @@ constexpr OptionBinding kOptions[3] = {
 
 }  // namespace
 
-std::string NotAvailableMessage(std::string_view function) {
-  return std::string(function) + " is not available yet in this version of " + EngineInfo.ProjectName + ".";
-}
-
 MainWindowPresenter::MainWindowPresenter(MainWindowView& view, std::vector<std::string> args)
     : view_(view), args_(std::move(args)) {
   for (int i = 0; i < kMainFieldCount; ++i) {
@@ -595,16 +591,31 @@ void MainWindowPresenter::OnPath() {
   CheckDefaultOutputFolder(EngineInfo.DefaultOutputFolder);
 }
 
-void MainWindowPresenter::OnHelp() { ShowPlainMessage(NotAvailableMessage("Help")); }
+void MainWindowPresenter::OnHelp() {
+  if (busy_ || !state_.helpEnabled) return;
+  if (ChooseHelpTopic()) ShowAboutPage();
+}
 
 void MainWindowPresenter::OnView(int fileField) {
   if (busy_ || !state_.viewEnabled[fileField]) return;
-  ShowPlainMessage(NotAvailableMessage("Viewing files"));
+  switch (static_cast<MainField>(fileField)) {
+    case MainField::kInput: ViewInput(); break;
+    case MainField::kOutput: ViewOutput(); break;
+    case MainField::kScript: ViewScript(); break;
+    case MainField::kSupport: ViewSupport(); break;
+    default: break;
+  }
 }
 
 void MainWindowPresenter::OnBrowse(int fileField) {
   if (busy_ || !state_.browseImageEnabled[fileField]) return;
-  ShowPlainMessage(NotAvailableMessage("Browsing for files"));
+  switch (static_cast<MainField>(fileField)) {
+    case MainField::kInput: BrowseInput(); break;
+    case MainField::kOutput: BrowseOutput(); break;
+    case MainField::kScript: BrowseScript(); break;
+    case MainField::kSupport: BrowseSupport(); break;
+    default: break;
+  }
 }
 
 void MainWindowPresenter::OnBannerClicked() {
@@ -612,9 +623,8 @@ void MainWindowPresenter::OnBannerClicked() {
   CurrentHost().OpenUrl(ReadSetting("WebAddress", kDefaultWebAddress));
 }
 
-void MainWindowPresenter::ShowOutput(const std::string& /*outputName*/) {
-  ShowPlainMessage(NotAvailableMessage("Viewing files"));
-}
+// Autoview: the output field's view, which finds the file the task has just written.
+void MainWindowPresenter::ShowOutput(const std::string& /*outputName*/) { ViewOutput(); }
 
 void MainWindowPresenter::FocusInputField() { view_.FocusField(MainField::kInput); }
 

@@ -5,11 +5,15 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/history.h"
 #include "engine/engine_info.h"
+#include "frontend/browse_rules.h"
+#include "frontend/help_topics.h"
+#include "viewer/page_line.h"
 #include "runner/task_run.h"
 #include "script/scramble_tool.h"
 
@@ -22,6 +26,28 @@ inline constexpr int kMainFieldCount = 7;
 inline constexpr int kFileFieldCount = 4;
 
 enum class MainTimer { kAutoStart, kRunConfig, kProgress };
+
+// What the open dialog is shown with.
+struct FileDialogRequest {
+  std::string title;    // Windows-1252
+  std::string folder;   // the starting folder; empty: the dialog's own choice
+  std::string pattern;  // the file-name pattern it starts with
+  std::string filter;   // in the stored form of browse_rules.h
+};
+
+// A viewer window for a slot: its file, settings and lines.
+struct ViewerRequest {
+  FileKind slot = FileKind::kInput;
+  std::string fileName;     // a full name, or "None" for the lines alone
+  std::string settingsName;
+  std::string windowTitle;  // Windows-1252
+  std::string caption;      // shown above the text; empty: the file name
+  uint32_t background = 0xFFFFFF;  // $BBGGRR
+  bool markup = false;
+  bool wordWrap = false;
+  std::vector<TPageLine> lines;  // shown after the file's text
+  std::string folderList;        // folders separated by ";" for the viewer's links
+};
 
 // The keys the window hands over (function keys, Return for Start, Escape for Exit or Cancel).
 enum class MainKey { kF1, kF2, kF3, kF5, kF6, kF7, kF9, kReturn, kEscape };
@@ -50,6 +76,17 @@ class MainWindowView {
   virtual void CloseWindow(bool itself) = 0;
   // Shows the search path dialog modally and returns when it has closed (it saves by itself).
   virtual void ShowSearchPathDialog() = 0;
+  // Shows the open dialog modally: the full name of the file chosen, or nothing when cancelled.
+  // The process's current folder stays as it is.
+  virtual std::optional<std::string> ChooseFile(const FileDialogRequest& request) = 0;
+  // Closes the viewer of the request's slot, if one is open, and opens a new one there.
+  virtual void OpenViewer(ViewerRequest request) = 0;
+  virtual void CloseViewer(FileKind slot) = 0;
+  // Gives the focus to a file field's View button.
+  virtual void FocusViewButton(MainField field) = 0;
+  // Shows the help chooser modally with its buttons: true when a topic was chosen, which the
+  // chooser has then written to frmShowMyHelp.Topic; false when it was cancelled or closed itself.
+  virtual bool ShowHelpChooser(const HelpChooserLayout& layout) = 0;
 };
 
 // One combo box as shown: its text and history, whether it and its caption are enabled, the
@@ -87,9 +124,6 @@ struct MainWindowState {
   bool cancelVisible = false;
   bool cancelEnabled = false;
 };
-
-// The texts of the functions that are not part of the program yet.
-std::string NotAvailableMessage(std::string_view function);
 
 class MainWindowPresenter : public TaskFrontEnd {
  public:
@@ -162,6 +196,41 @@ class MainWindowPresenter : public TaskFrontEnd {
   bool CheckScriptChanged(bool force);
   TaskSettings BuildTaskSettings() const;
 
+  // --- browsing, viewing and help (main_window_browse.cpp) ---
+  // The open dialog for a file field: the pattern and filter from the field's text, the starting
+  // folder (the first search path folder when empty), the title. A chosen file is remembered and
+  // entered by name or full name (EnteredName) unless the field shows the automatic-name
+  // placeholder. Button states are refreshed either way. True when a file was chosen.
+  bool BrowseForFile(MainField field, FileKind kind, const std::string& folder, const std::string& filter);
+  void BrowseInput();
+  void BrowseOutput();
+  void BrowseScript();
+  void BrowseSupport();
+  // Opens a file in the viewer of a slot, the old one closed first: a wildcard or list is first
+  // narrowed to one file in the open dialog (cancelled: nothing); a name without a folder is taken
+  // in the home folder; "None" shows the lines alone. A file that is not there gets its message
+  // (MissingFileMessage) and no viewer. Help pages have markup and word wrap on; caption is the
+  // text shown above the file (empty: the file name).
+  void OpenViewer(const std::string& fileName, FileKind slot, std::vector<TPageLine> lines, const std::string& folder,
+                  const std::string& filter, const std::string& caption = "");
+  void ViewInput();
+  void ViewOutput();
+  void ViewScript();
+  void ViewSupport();
+  // The help entry: true when the About page is to be shown (fewer than two topics, or the
+  // application topic chosen). The script topic shows the script's help, the help index starts
+  // LoomScan; cancelling shows nothing.
+  bool ChooseHelpTopic();
+  // The About page after the application help file's text (on its own when there is none).
+  void ShowAboutPage();
+  // The script's help file with "About This Script" after it; nothing while a Config step is
+  // pending.
+  void ShowScriptHelp(const std::string& helpFile, const std::string& title);
+  // The full name of the file chosen last in an open dialog.
+  const std::string& LastChosenFile() const { return lastChosen_; }
+  // The help folder list of the current fields (CollectHelpFolders).
+  std::string HelpFolders() const;
+
  private:
   FieldState& Field(MainField field) { return state_.fields[static_cast<int>(field)]; }
   const FieldState& Field(MainField field) const { return state_.fields[static_cast<int>(field)]; }
@@ -214,6 +283,7 @@ class MainWindowPresenter : public TaskFrontEnd {
   int exitStatus_ = 0;
   // The Config-settable values as the program's own customisation left them at start.
   TEngineInfo hostValues_;
+  std::string lastChosen_;
 };
 
 }  // namespace loom

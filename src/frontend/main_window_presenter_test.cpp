@@ -4,156 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <map>
-
-#include "common/messages.h"
-#include "common/search_path.h"
-#include "common/settings.h"
-#include "engine/engine_info.h"
-#include "engine/engine_state.h"
-#include "engine/error_report.h"
-#include "platform/home.h"
-#include "platform/temp_folder.h"
-#include "platform/test_host.h"
+#include "frontend/main_window_presenter_fixture.h"
 
 namespace loom {
 namespace {
-
-// A host whose clock moves at every look, so that the executor pumps events, and whose pump
-// runs what a test wants to happen while a task or Config step runs.
-class PumpingHost : public TestHost {
- public:
-  std::function<void()> onPump;
-  uint32_t TickCount() override { return tick += 25; }
-
- protected:
-  void PumpEvents() override {
-    TestHost::PumpEvents();
-    if (onPump) onPump();
-  }
-};
-
-class FakeView : public MainWindowView {
- public:
-  void Refresh() override { ++refreshes; }
-  void SetTimerActive(MainTimer timer, bool active) override { timers[timer] = active; }
-  void FocusField(MainField field) override { focused.push_back(field); }
-  void SelectInField(MainField, size_t start, size_t length) override {
-    selectionStart = start;
-    selectionLength = length;
-  }
-  void RestorePlacement() override { ++placementRestored; }
-  void SavePlacement() override { ++placementSaved; }
-  void ShowSwitchSummary(char letter) override { summaries.push_back(letter); }
-  void ShowNormal() override { ++shownNormal; }
-  void IdleAfterFirstShowing() override { ++idleNotices; }
-  void ShowSearchPathDialog() override {
-    ++pathDialogs;
-    if (onPathDialog) onPathDialog();
-  }
-  void CloseWindow(bool itself) override {
-    ++closeCalls;
-    closedItself = itself;
-    if (presenter != nullptr && presenter->OnCloseRequested()) closed = true;
-  }
-  bool Active(MainTimer timer) const {
-    auto found = timers.find(timer);
-    return found != timers.end() && found->second;
-  }
-
-  MainWindowPresenter* presenter = nullptr;
-  int refreshes = 0;
-  std::map<MainTimer, bool> timers;
-  std::vector<MainField> focused;
-  size_t selectionStart = 0, selectionLength = 0;
-  int placementRestored = 0, placementSaved = 0;
-  std::vector<char> summaries;
-  int shownNormal = 0;
-  int idleNotices = 0;
-  int closeCalls = 0;
-  int pathDialogs = 0;
-  std::function<void()> onPathDialog;
-  bool closedItself = false;
-  bool closed = false;
-};
-
-constexpr const char* kCaptionScript =
-    "Config\r\n"
-    "  $CfgCaptionX = 'Customer'\r\n"
-    "  $CfgHintX = 'Name of the customer'\r\n"
-    "  $CfgDefaultOFN = '*.out'\r\n"
-    "  $CfgEnableOptionZ = 'N'\r\n"
-    "End\r\n"
-    "OutEnd $Data\r\n";
-
-class MainWindowPresenterTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetEngineRecords();
-    SetCloseMode(TCloseMode::None);
-    SetHomeFolder(home.Path());
-    SetSearchPath({home.Path()});
-    previousHost_ = &CurrentHost();
-    SetCurrentHost(&host);
-    home.Write("ThingsToDo.txt", "one\r\ntwo\r\nthree\r\n");
-    home.Write("ScriptSample01.txt", "OutEnd $Data\r\n");
-    home.Write("ScrCaption.txt", kCaptionScript);
-    home.Write("ScrPlain.txt", "OutEnd 'plain ' $Data\r\n");
-    home.Write("ScrBroken.txt", "Config\r\n  $CfgEnableOptionX = 'maybe'\r\nEnd\r\n");
-    home.Write("ScrError.txt", "TaskInit\r\n  NextRecord\r\nEnd\r\n");
-  }
-  void TearDown() override {
-    SetCurrentHost(nullptr);
-    SetCloseMode(TCloseMode::None);
-    SetHomeFolder("");
-    SetSettingsFile("");
-  }
-
-  // Shows the window: the first showing, its activation and the Config step it schedules.
-  MainWindowPresenter& Show(std::vector<std::string> args = {}) {
-    presenter_ = std::make_unique<MainWindowPresenter>(view, std::move(args));
-    view.presenter = presenter_.get();
-    presenter_->OnFirstShow();
-    presenter_->OnActivated();
-    RunTimers();
-    return *presenter_;
-  }
-  // Fires the Config and auto-start timers while they are armed, as the event loop would.
-  void RunTimers() {
-    for (int i = 0; i < 10 && !view.closed; ++i) {
-      if (view.Active(MainTimer::kRunConfig)) {
-        presenter_->OnTimer(MainTimer::kRunConfig);
-      } else if (view.Active(MainTimer::kAutoStart)) {
-        presenter_->OnTimer(MainTimer::kAutoStart);
-      } else {
-        break;
-      }
-    }
-  }
-  const std::string& Text(MainField field) const {
-    return presenter_->State().fields[static_cast<int>(field)].box.text;
-  }
-  void Type(MainField field, const std::string& text) {
-    presenter_->OnFieldEntered(field);
-    presenter_->OnFieldTextChanged(field, text);
-    presenter_->OnFieldLeft(field);
-  }
-  // Starts a task the way the Start button does and lets the timers run it.
-  void Start() {
-    presenter_->OnStart();
-    RunTimers();
-  }
-  std::vector<std::string> Messages() const { return host.PlainMessages(); }
-
-  TempFolder home;
-  PumpingHost host;
-  FakeView view;
-  std::unique_ptr<MainWindowPresenter> presenter_;
-
- private:
-  Host* previousHost_ = nullptr;
-};
 
 TEST_F(MainWindowPresenterTest, FirstShowingLoadsDefaultsAndRunsTheConfigStepOfTheScript) {
   home.Write("ScriptSample01.txt", kCaptionScript);
@@ -293,8 +147,11 @@ TEST_F(MainWindowPresenterTest, ATaskRunsFromTheAutoStartTickWithProgressAndRunn
   EXPECT_EQ(EngineState.LastErrorCategory, 0);
   EXPECT_FALSE(view.Active(MainTimer::kProgress));
   EXPECT_EQ(home.Read("Output.txt").substr(0, 14), "plain line 0\r\n");
-  // Autoview asks for the viewer, which is not there yet: a plain message says so.
-  EXPECT_EQ(Messages(), std::vector<std::string>{NotAvailableMessage("Viewing files")});
+  // Autoview opens the output in its viewer.
+  EXPECT_TRUE(Messages().empty());
+  ASSERT_EQ(view.viewers.size(), 1u);
+  EXPECT_EQ(view.viewers[0].slot, FileKind::kOutput);
+  EXPECT_EQ(view.viewers[0].fileName, home.Path() + "Output.txt");
 }
 
 TEST_F(MainWindowPresenterTest, ProgressOfInputsOver2GBIsScaledToFitTheBar) {
@@ -595,13 +452,20 @@ TEST_F(MainWindowPresenterTest, CtrlClickOnTheScriptCaptionScramblesTheScript) {
   EXPECT_EQ(host.shown.size(), 1u);
 }
 
-TEST_F(MainWindowPresenterTest, FunctionsStillToComeSayTheyAreNotAvailable) {
+TEST_F(MainWindowPresenterTest, HelpViewAndBrowseButtonsReachTheirOperations) {
   Show();
-  presenter_->OnHelp();
+  // Help with no help files at all: the About page, on its own.
+  presenter_->OnKey(MainKey::kF1);
   presenter_->OnView(0);
   presenter_->OnBrowse(2);
-  EXPECT_EQ(Messages(), (std::vector<std::string>{NotAvailableMessage("Help"), NotAvailableMessage("Viewing files"),
-                                                  NotAvailableMessage("Browsing for files")}));
+  EXPECT_TRUE(Messages().empty());
+  ASSERT_EQ(view.viewers.size(), 2u);
+  EXPECT_EQ(view.viewers[0].slot, FileKind::kHelp);
+  EXPECT_EQ(view.viewers[0].fileName, "None");
+  EXPECT_EQ(view.viewers[1].slot, FileKind::kInput);
+  EXPECT_EQ(view.viewers[1].fileName, home.Path() + "ThingsToDo.txt");
+  ASSERT_EQ(view.fileDialogs.size(), 1u);
+  EXPECT_EQ(view.fileDialogs[0].title, "LoomTool - Select Script File");
   presenter_->OnBannerClicked();
   EXPECT_EQ(host.openedUrls, std::vector<std::string>{"https://dataloom.invalid/"});
 }
