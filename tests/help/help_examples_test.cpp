@@ -6,13 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/command_table.h"
 #include "help_text.h"
 
 namespace loom {
@@ -156,6 +159,41 @@ TEST_F(HelpExamplesTest, EveryExampleGivesWhatTheGuideShows) {
       EXPECT_TRUE(HoldsRun(StreamLines(messages), example.message)) << "the messages:\n" << messages;
     }
   }
+}
+
+// The words of a script line, upper-cased, up to a comment.
+std::vector<std::string> UpperWords(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  for (std::string word; in >> word;) {
+    if (word.starts_with(";")) break;
+    for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    words.push_back(word);
+  }
+  return words;
+}
+
+TEST(HelpExamplesCoverTest, EveryCommandIsUsedInAnExampleOfTheGuide) {
+  const TViewerDocument guide = LoadHelpFile(kGuide, 100000, false);
+  std::vector<std::string> problems;
+  std::set<std::string> used;
+  for (const THelpExample& example : ReadExamples(TextLines(guide), problems)) {
+    for (const std::string& line : example.script) {
+      for (const std::string& word : UpperWords(line)) used.insert(word);
+    }
+  }
+  for (int code = 1; code < kCmdUnknown; ++code) {
+    std::string name(CommandTable[code].Name);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(used.count(name), 1u) << CommandTable[code].Name << " is in no example of the guide";
+  }
+}
+
+TEST(HelpExamplesCoverTest, TheGuideEndsWithTheLinkToTheGeneratedAboutSection) {
+  const TViewerDocument guide = LoadHelpFile(kGuide, 80, true);
+  ASSERT_FALSE(guide.Links().empty());
+  EXPECT_EQ(guide.Links().back().target, "#AUTABOUT");
+  EXPECT_EQ(guide.FindAnchor("AUTABOUT"), nullptr) << "the About section is generated, never written in the file";
 }
 
 }  // namespace
