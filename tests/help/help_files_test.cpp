@@ -73,17 +73,22 @@ TEST(HelpFilesTest, EveryHelpFileIsWindows1252Text) {
   }
 }
 
+// Shown whole and as the help window shows it (word wrap at the display width): a comment
+// wider than the display is broken by word wrap, and only its first piece is dropped.
 TEST(HelpFilesTest, EveryHelpFileShowsNoMarkupAsText) {
   const std::regex tag("<[!/A-Za-z]");
   const std::regex entity("&[A-Za-z#][A-Za-z0-9]*;");
   for (const fs::path& file : ShippedHelpFiles()) {
-    SCOPED_TRACE(file.filename().string());
-    const TViewerDocument document = LoadHelpFile(file, 100000, false);
-    ASSERT_TRUE(document.Loaded());
-    EXPECT_TRUE(document.Messages().empty());
-    for (const auto& [number, text] : TextLines(document)) {
-      EXPECT_FALSE(std::regex_search(text, tag)) << "line " << number << ": " << text;
-      EXPECT_FALSE(std::regex_search(text, entity)) << "line " << number << ": " << text;
+    for (const bool wrapped : {false, true}) {
+      SCOPED_TRACE(file.filename().string() + (wrapped ? ", word wrap" : ", whole lines"));
+      const TViewerDocument document = LoadHelpFile(file, wrapped ? kDisplayWidth : 100000, wrapped);
+      ASSERT_TRUE(document.Loaded());
+      EXPECT_TRUE(document.Messages().empty());
+      for (const auto& [number, text] : TextLines(document)) {
+        EXPECT_FALSE(std::regex_search(text, tag)) << "line " << number << ": " << text;
+        EXPECT_FALSE(std::regex_search(text, entity)) << "line " << number << ": " << text;
+        EXPECT_EQ(text.find("-->"), std::string::npos) << "line " << number << ": " << text;
+      }
     }
   }
 }
