@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "help_text.h"
+#include "viewer/help_title.h"
 
 namespace loom {
 namespace {
@@ -49,11 +51,23 @@ bool WrapsCleanly(const std::string& line) {
   return true;
 }
 
-TEST(HelpFilesTest, TheShippedHelpFilesIncludeTheGuides) {
+// LoomScan lists a help file under the title of its first heading.
+TEST(HelpFilesTest, TheShippedHelpFilesAreListedUnderTheirTitles) {
+  const struct {
+    const char* file;
+    const char* title;
+  } kExpected[] = {
+      {"Help-LoomTool.txt", "LoomTool Help"},
+      {"Help-ScriptSample01.txt", "ScriptSample01 Help"},
+      {"Help-LoomScan.txt", "LoomScan Help"},
+      {"Help-VevoZavura.txt", "File Viewer Help"},
+  };
   std::vector<std::string> names;
   for (const fs::path& file : ShippedHelpFiles()) names.push_back(file.filename().string());
-  for (const char* expected : {"Help-LoomTool.txt", "Help-ScriptSample01.txt", "Help-LoomScan.txt", "Help-VevoZavura.txt"}) {
-    EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+  for (const auto& expected : kExpected) {
+    SCOPED_TRACE(expected.file);
+    EXPECT_NE(std::find(names.begin(), names.end(), expected.file), names.end());
+    EXPECT_EQ(ReadHelpTitle(std::string(LOOM_SAMPLES_DIR) + expected.file, true), std::optional<std::string>(expected.title));
   }
 }
 
