@@ -107,12 +107,17 @@ TEST(HelpFilesTest, EveryHelpFileShowsNoMarkupAsText) {
   }
 }
 
+// A file link names a file shipped beside the help file.
 TEST(HelpFilesTest, EveryLinkToAPlaceInTheFileHasItsAnchor) {
   for (const fs::path& file : ShippedHelpFiles()) {
     SCOPED_TRACE(file.filename().string());
     const TViewerDocument document = LoadHelpFile(file, kDisplayWidth, true);
     size_t inDocument = 0;
     for (const TLink& link : document.Links()) {
+      if (link.target.starts_with("LOOM://") || link.target.starts_with("FILE://")) {
+        const std::string path = link.target.substr(7, link.target.find('|') - 7);
+        EXPECT_TRUE(fs::exists(fs::path(LOOM_SAMPLES_DIR) / path)) << link.target << " names no shipped file";
+      }
       if (!link.target.starts_with("#")) continue;
       ++inDocument;
       const std::string name = link.target.substr(1);
