@@ -9,7 +9,10 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -187,6 +190,32 @@ TEST(HelpExamplesCoverTest, EveryCommandIsUsedInAnExampleOfTheGuide) {
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     EXPECT_EQ(used.count(name), 1u) << CommandTable[code].Name << " is in no example of the guide";
   }
+}
+
+// The table "All commands" of the guide: every command, whether it returns a value and the
+// parameters it needs at least, as the command table has them.
+TEST(HelpExamplesCoverTest, TheGuidesTableOfCommandsIsTheCommandTable) {
+  const TViewerDocument guide = LoadHelpFile(kGuide, 100000, false);
+  const std::vector<std::pair<size_t, std::string>> lines = TextLines(guide);
+  auto start = std::find_if(lines.begin(), lines.end(), [](const auto& line) { return line.second.starts_with("All commands"); });
+  ASSERT_NE(start, lines.end());
+  std::map<std::string, std::string> listed;
+  const std::regex cell("(\\S+) +(yes|no) +([0-9]+)");
+  for (auto line = start + 2; line != lines.end() && !line->second.empty(); ++line) {
+    SCOPED_TRACE(line->second);
+    size_t cells = 0;
+    for (std::sregex_iterator match(line->second.begin(), line->second.end(), cell), end; match != end; ++match) {
+      ++cells;
+      EXPECT_TRUE(listed.emplace((*match)[1], (*match)[2].str() + " " + (*match)[3].str()).second) << "twice";
+    }
+    EXPECT_GE(cells, 1u);
+  }
+  std::map<std::string, std::string> table;
+  for (int code = 1; code < kCmdUnknown; ++code) {
+    table.emplace(std::string(CommandTable[code].Name),
+                  std::string(CommandTable[code].ReturnsValue ? "yes" : "no") + " " + std::to_string(int(CommandTable[code].MinParms)));
+  }
+  EXPECT_EQ(listed, table);
 }
 
 TEST(HelpExamplesCoverTest, TheGuideEndsWithTheLinkToTheGeneratedAboutSection) {
