@@ -1,8 +1,6 @@
 // Link actions and the back history.
 #include "viewer/links.h"
 
-#include <unistd.h>
-
 #include "common/file_names.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
@@ -85,14 +83,6 @@ TLinkAction ViewAction(std::string_view rest, bool loom, const TLinkContext& con
 bool StartsWith(std::string_view upper, std::string_view prefix) { return upper.starts_with(prefix); }
 
 }  // namespace
-
-std::string InstalledProgramFolder() {
-  char buffer[4096];
-  ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (length <= 0) return "";
-  std::string folder = FolderPart(std::string_view(buffer, static_cast<size_t>(length)));
-  return FolderExists(folder + "../share/dataloom/") ? folder : "";
-}
 
 std::vector<std::string> SplitCommandWords(std::string_view command) {
   std::vector<std::string> words;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/home.h"  // InstalledProgramFolder, for TLinkContext::programFolder
 #include "viewer/document.h"
 
 namespace loom {
@@ -75,11 +76,6 @@ const TLink* LinkAtClick(const TViewerDocument& document, bool markup, size_t li
 // The action of a click: ResolveLink of LinkAtClick, or nothing.
 TLinkAction ClickAction(const TViewerDocument& document, bool markup, size_t line, size_t column,
                         const TLinkContext& context);
-
-// The folder the programs were installed to, for an installed copy (a program folder with the
-// installed data folder "../share/dataloom/" beside it); empty otherwise, when LoomScan is in the
-// home folder.
-std::string InstalledProgramFolder();
 
 // The words of a command: separated by blanks, double quotes group blanks into a word and are
 // removed ("" gives an empty word).
