@@ -22,7 +22,11 @@ TLinkAction StartAction(std::string_view command, const TLinkContext& context) {
   TLinkAction action;
   const std::string home = Folder(context.homeFolder);
   if (UpperCase1252(command) == "LOOMSCAN") {
-    std::string folder = context.programFolder.empty() ? home : Folder(context.programFolder);
+    // A LoomScan of the user's own in the home folder comes first, then the installed one.
+    std::string folder = home;
+    if (!context.programFolder.empty() && !FileExists(home + std::string(kLoomScanProgram))) {
+      folder = Folder(context.programFolder);
+    }
     action.kind = TLinkAction::Kind::kStartProgram;
     action.program = folder + std::string(kLoomScanProgram);
     action.arguments = {"/D" + context.folderList};

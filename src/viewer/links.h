@@ -21,7 +21,7 @@ struct TLinkContext {
   std::string fileName;       // the file viewed, or "None"
   std::string homeFolder;     // ending in "/"
   std::string folderList;     // folders separated by ";" where relative file links are looked for
-  std::string programFolder;  // where LoomScan is; empty: the home folder
+  std::string programFolder;  // where an installed LoomScan is, used when the home folder has none
 };
 
 struct TLinkAction {
