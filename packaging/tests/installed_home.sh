@@ -9,6 +9,8 @@
 #   error-file      a failing script leaves LoomTool-Error.txt in that home folder.
 #   xdg-data-home   XDG_DATA_HOME moves the home folder to $XDG_DATA_HOME/dataloom/.
 #   loom-home       LOOM_HOME wins over the installed copy's home folder.
+#   no-home         a home folder that cannot be created refuses the run (status 2) with a
+#                   message that names it.
 #   loomtool        LoomTool (when given) writes LoomTool.ini to the home folder and shows the
 #                   shipped sample names in its fields.
 # Root runs the programs as the user nobody (setpriv), since root could write anywhere.
@@ -112,6 +114,14 @@ status=$?
 [ $status -eq 0 ] || fail "loom-home: exit status $status"
 [ -f "$root/loomhome/LoomTool-Log.txt" ] || fail "loom-home: no log in LOOM_HOME"
 [ ! -e "$home/LoomTool-Log.txt" ] || fail "loom-home: the log went to $home"
+
+# no-home
+printf 'x' > "$root/work/plainfile"
+run "$root/work" XDG_DATA_HOME="$root/work/plainfile" -- "$inst/usr/bin/LoomRun" /O"$root/work/nohome.txt" /CA
+status=$?
+[ $status -eq 2 ] || fail "no-home: exit status $status, expected 2"
+grep -q "cannot be created: $root/work/plainfile/dataloom/" "$root/.stderr" || fail "no-home: the message does not name the folder"
+[ ! -e "$root/work/nohome.txt" ] || fail "no-home: the task ran"
 
 # loomtool
 if [ -n "$loomtool" ]; then

@@ -89,22 +89,16 @@ int CreateFolders(const std::string& folder) {
 }
 
 THomeRecord FindHome() {
-  THomeEnvironment environment = ProcessEnvironment();
+  const THomeEnvironment environment = ProcessEnvironment();
   THomeRecord record;
+  record.folder = ChooseHomeFolder(environment);
   // A LOOM_HOME that names no folder is never replaced by another folder: the program refuses
   // to run (HomeFolderProblem), rather than writing its files where nobody looks for them.
-  if (!environment.loomHome.empty()) {
-    record.folder = WithSlash(NativePath(environment.loomHome));
-    return record;
-  }
-  record.folder = ChooseHomeFolder(environment);
-  if (InstalledDataFolderOf(environment.programFolder).empty()) return record;
+  if (!environment.loomHome.empty() || InstalledDataFolderOf(environment.programFolder).empty()) return record;
   if (record.folder.empty()) {
     record.problem = "There is no home folder: HOME is not set and the user has none. "
                      "Set LOOM_HOME to the folder to use.";
-    return record;
-  }
-  if (int error = CreateFolders(record.folder); error != 0) {
+  } else if (int error = CreateFolders(record.folder); error != 0) {
     record.problem = "The home folder cannot be created: " + record.folder + " (" + std::strerror(error) +
                      "). Set LOOM_HOME to the folder to use.";
   }
