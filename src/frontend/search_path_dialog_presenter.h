@@ -79,8 +79,8 @@ class SearchPathDialogPresenter {
   // named in a message. The focus goes to OK. Nothing without a selected entry or with a full
   // list.
   void OnAdd();
-  // Removes the selected entry (never the home folder, nor an installed copy's data folder); the entry now at its place, or the last
-  // one, is selected. The focus goes to OK.
+  // Removes the selected entry (never the home folder, nor an installed copy's data folder); the
+  // entry now at its place, or the last one, is selected. The focus goes to OK.
   void OnDrop();
   // The box's text as typed or chosen from its list.
   void OnDefaultOutDirEdited(std::string text);

@@ -1,4 +1,5 @@
-// Tests of where a link to LoomScan starts it: the home folder's copy, else the installed one.
+// Tests of the back history, of splitting a program's command into words and of where a link
+// to LoomScan starts it.
 #include "viewer/links.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,39 @@
 
 namespace loom {
 namespace {
+
+TEST(LinksTest, BackHistoryKeepsTheNewest50) {
+  TBackHistory history;
+  EXPECT_FALSE(history.Pop());
+  for (int64_t i = 0; i < 60; ++i) history.Push(TViewPlace{i, i * 10});
+  EXPECT_EQ(history.Size(), TBackHistory::kEntries);
+  std::optional<TViewPlace> place = history.Pop();
+  ASSERT_TRUE(place);
+  EXPECT_EQ(place->firstVisibleLine, 59);
+  EXPECT_EQ(place->caret, 590);
+  for (int i = 0; i < 48; ++i) history.Pop();
+  place = history.Pop();
+  ASSERT_TRUE(place);
+  EXPECT_EQ(place->firstVisibleLine, 10);  // the ten oldest fell off
+  EXPECT_FALSE(history.Pop());
+}
+
+TEST(LinksTest, CommandWords) {
+  struct Case {
+    const char* command;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"tool", {"tool"}},
+      {"  tool  -x   a.txt ", {"tool", "-x", "a.txt"}},
+      {"\"/opt/my tool\" \"two words\" x\"y z\"w \"\"", {"/opt/my tool", "two words", "xy zw", ""}},
+      {"tool ; rm -rf x", {"tool", ";", "rm", "-rf", "x"}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    EXPECT_EQ(SplitCommandWords(c.command), c.words);
+  }
+}
 
 TEST(LoomScanLinkTest, TheHomeFolderCopyComesBeforeTheInstalledOne) {
   TempFolder tmp;
