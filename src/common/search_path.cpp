@@ -1,6 +1,7 @@
 // The search path, the default output folder and TSearchStack.
 #include "common/search_path.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "common/file_names.h"
@@ -50,29 +51,37 @@ int Advance(TSearchStack& stack) {
 
 }  // namespace
 
+std::vector<std::string> FixedSearchFolders() {
+  std::vector<std::string> folders{HomeFolder()};
+  if (std::string data = InstalledDataFolder(); !data.empty() && data != HomeFolder()) folders.push_back(data);
+  return folders;
+}
+
 const std::vector<std::string>& SearchPath() {
   auto& folders = StoredSearchPath();
-  if (!folders) folders = std::vector<std::string>{HomeFolder()};
+  if (!folders) folders = FixedSearchFolders();
   return *folders;
 }
 
 void SetSearchPath(std::vector<std::string> folders) { StoredSearchPath() = std::move(folders); }
 
 void LoadSearchPath(std::string& defaultOutputFolder) {
-  defaultOutputFolder = ReadSetting("cboDefaultOutDir.Text", HomeFolder());
+  defaultOutputFolder = ReadSetting("cboDefaultOutDir.Text", StandardOutputFolder());
   CheckDefaultOutputFolder(defaultOutputFolder);
 
   std::vector<std::string> stored;
   LoadStringList("MySearchPath", stored);
   std::vector<std::string> folders;
-  bool hasHome = false;
   for (const std::string& entry : stored) {
     // An empty entry would mean "the current folder", which nobody can have meant.
     if (entry.empty()) continue;
     folders.push_back(WithTrailingSeparator(entry));
-    if (folders.back() == HomeFolder()) hasHome = true;
   }
-  if (!hasHome) folders.push_back(HomeFolder());
+  // The home folder, then the installed data folder, are always on the path: at the end unless
+  // the stored list places them.
+  for (const std::string& fixed : FixedSearchFolders()) {
+    if (std::find(folders.begin(), folders.end(), fixed) == folders.end()) folders.push_back(fixed);
+  }
   SetSearchPath(std::move(folders));
 }
 
@@ -84,9 +93,15 @@ void CheckDefaultOutputFolder(std::string& defaultOutputFolder) {
   }
   ShowPlainMessage("Note: the current default output folder is not valid   (Error code " + IntegerText(attributes) +
                    ")\r\r" + WithoutTrailingSeparator(defaultOutputFolder) + "\r\rIt has been changed to:\r\r" +
-                   WithoutTrailingSeparator(HomeFolder()));
-  defaultOutputFolder = HomeFolder();
+                   WithoutTrailingSeparator(StandardOutputFolder()));
+  defaultOutputFolder = StandardOutputFolder();
   WriteSetting("cboDefaultOutDir.Text", defaultOutputFolder);
+}
+
+std::string StandardOutputFolder() {
+  if (InstalledDataFolder().empty()) return HomeFolder();
+  std::string documents = DocumentsFolder();
+  return documents.empty() ? HomeFolder() : documents;
 }
 
 std::string FindOnSearchPath(std::string_view name) {

@@ -12,20 +12,28 @@
 
 namespace loom {
 
-// The search path: folders ending in "/", earlier ones first. Until replaced it holds only the
-// home folder.
+// The search path: folders ending in "/", earlier ones first. Until replaced it holds the fixed
+// folders (FixedSearchFolders).
 const std::vector<std::string>& SearchPath();
 void SetSearchPath(std::vector<std::string> folders);
 
-// Reads the default output folder (key cboDefaultOutDir.Text of the current section, default the
-// home folder) into defaultOutputFolder and checks it (CheckDefaultOutputFolder); then loads the
-// list MySearchPath as the search path, every entry with a trailing "/" (empty entries dropped),
-// and appends the home folder when no entry equals it exactly.
+// The folders that are always on the search path: the home folder, then, for an installed copy,
+// the installed data folder (where the shipped samples and help files are).
+std::vector<std::string> FixedSearchFolders();
+
+// The default output folder until the user chooses one: the user's Documents folder for an
+// installed copy (its home folder is hidden), else the home folder. Ends in "/".
+std::string StandardOutputFolder();
+
+// Reads the default output folder (key cboDefaultOutDir.Text of the current section, default
+// StandardOutputFolder) into defaultOutputFolder and checks it (CheckDefaultOutputFolder); then
+// loads the list MySearchPath as the search path, every entry with a trailing "/" (empty entries
+// dropped), and appends each fixed folder (FixedSearchFolders) that no entry equals exactly.
 void LoadSearchPath(std::string& defaultOutputFolder);
 
 // When defaultOutputFolder is not an existing folder: shows a Note naming it (with its attribute
-// value, -1 when it does not exist) and the home folder, sets it to the home folder and writes
-// that to cboDefaultOutDir.Text. A valid folder is given a trailing "/" when it lacks one.
+// value, -1 when it does not exist) and StandardOutputFolder, sets it to that folder and writes
+// it to cboDefaultOutDir.Text. A valid folder is given a trailing "/" when it lacks one.
 void CheckDefaultOutputFolder(std::string& defaultOutputFolder);
 
 // The text before the first ";"; empty for an empty name or exactly "None"; a name with a

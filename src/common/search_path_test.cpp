@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "common/messages.h"
 #include "common/settings.h"
 #include "common/string_list.h"
@@ -32,6 +34,7 @@ class SearchPathTest : public testing::Test {
     SetSearchPath({first_, second_, home_});
   }
   void TearDown() override {
+    SetProgramFolder("");
     SetSearchPath({});
     SetHomeFolder("");
     SetMessageCaption("");
@@ -140,6 +143,55 @@ TEST_F(SearchPathTest, DefaultOutputFolderCheck) {
     EXPECT_EQ(host_->shown[0].text, "Note: the current default output folder is not valid   (Error code " +
                                         c.attribute + ")\r\r" + stored + "\r\rIt has been changed to:\r\r" +
                                         home_.substr(0, home_.size() - 1));
+  }
+}
+
+TEST_F(SearchPathTest, InstalledCopyAddsItsDataFolderAndWritesToTheDocumentsFolder) {
+  tmp_.Write("usr/bin/LoomRun", "");
+  tmp_.Write("usr/share/dataloom/ThingsToDo.txt", "shipped");
+  tmp_.Write("Documents/x", "");
+  const std::string data = tmp_ / "usr/share/dataloom/";
+  const std::string documents = tmp_ / "Documents/";
+  const char* oldDocuments = std::getenv("XDG_DOCUMENTS_DIR");
+  const std::string savedDocuments = oldDocuments != nullptr ? oldDocuments : "";
+  ::setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1);
+  SetProgramFolder(tmp_ / "usr/bin/");
+  SetSearchPath({});
+
+  struct Case {
+    const char* name;
+    std::vector<std::string> stored;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"empty list: home, then the data folder", {}, {home_, data}},
+      {"both appended after the user's folders", {first_}, {first_, home_, data}},
+      {"the stored places are kept", {data, first_, home_}, {data, first_, home_}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tmp_.Write("home/LoomTool.ini", "");
+    SaveStringList("MySearchPath", c.stored);
+    std::string outputFolder;
+    LoadSearchPath(outputFolder);
+    EXPECT_EQ(SearchPath(), c.expected);
+    EXPECT_EQ(outputFolder, documents);
+    EXPECT_EQ(FindOnSearchPath("ThingsToDo.txt"), data + "ThingsToDo.txt");
+  }
+  EXPECT_TRUE(host_->shown.empty());
+
+  // A default output folder that is gone falls back to the Documents folder, not the hidden home.
+  WriteSetting("cboDefaultOutDir.Text", tmp_ / "gone/");
+  std::string outputFolder;
+  LoadSearchPath(outputFolder);
+  EXPECT_EQ(outputFolder, documents);
+  EXPECT_EQ(ReadSetting("cboDefaultOutDir.Text", ""), documents);
+  ASSERT_EQ(host_->shown.size(), 1u);
+  EXPECT_NE(host_->shown[0].text.find("It has been changed to:\r\r" + tmp_ / "Documents"), std::string::npos);
+
+  if (oldDocuments != nullptr) {
+    ::setenv("XDG_DOCUMENTS_DIR", savedDocuments.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_DOCUMENTS_DIR");
   }
 }
 

@@ -137,7 +137,7 @@ void MainWindowPresenter::OnFirstShow() {
   memoryStamp_ = -1;
   state_.caption = EngineInfo.ProjectName + " " + VersionForTitle(EngineInfo.Version) + " - Parsing Parameters";
   LoadFields(true);
-  std::string logo = HomeFolder() + "Logo-" + EngineInfo.ProjectName + ".bmp";
+  std::string logo = ShippedFile("Logo-" + EngineInfo.ProjectName + ".bmp");
   if (FileExists(logo)) state_.bannerFile = logo;
   ApplyCommandLine();
   UpdateControlStates();

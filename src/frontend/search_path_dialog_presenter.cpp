@@ -52,6 +52,8 @@ SearchPathDialogPresenter::SearchPathDialogPresenter(DefinePathsView& view) : vi
 
 void SearchPathDialogPresenter::OnShow() {
   home_ = ShownFolder(HomeFolder());
+  const std::string data = InstalledDataFolder();
+  installed_ = data.empty() ? std::string() : ShownFolder(data);
   state_.folders.clear();
   for (const std::string& entry : SearchPath()) {
     if (!entry.empty()) state_.folders.push_back(ShownFolder(entry));
@@ -80,7 +82,9 @@ void SearchPathDialogPresenter::UpdateButtons() {
   state_.dropEnabled = selected >= 0 && !IsHome(state_.folders[selected]);
 }
 
-bool SearchPathDialogPresenter::IsHome(const std::string& folder) const { return folder == home_; }
+bool SearchPathDialogPresenter::IsHome(const std::string& folder) const {
+  return folder == home_ || (!installed_.empty() && folder == installed_);
+}
 
 void SearchPathDialogPresenter::OnSelect(int index) {
   state_.selected = index >= 0 && index < static_cast<int>(state_.folders.size()) ? index : -1;

@@ -79,8 +79,8 @@ class SearchPathDialogPresenter {
   // named in a message. The focus goes to OK. Nothing without a selected entry or with a full
   // list.
   void OnAdd();
-  // Removes the selected entry (never the home folder); the entry now at its place, or the last
-  // one, is selected. The focus goes to OK.
+  // Removes the selected entry (never the home folder, nor an installed copy's data folder); the
+  // entry now at its place, or the last one, is selected. The focus goes to OK.
   void OnDrop();
   // The box's text as typed or chosen from its list.
   void OnDefaultOutDirEdited(std::string text);
@@ -111,7 +111,8 @@ class SearchPathDialogPresenter {
 
   DefinePathsView& view_;
   DefinePathsState state_;
-  std::string home_;  // the home folder without trailing "/"
+  std::string home_;       // the home folder without trailing "/"
+  std::string installed_;  // the installed data folder without trailing "/", empty when none
   // The box text that was last validated and accepted: OK does not ask again about it.
   std::optional<std::string> accepted_;
 };

@@ -57,6 +57,7 @@ class SearchPathDialogPresenterTest : public ::testing::Test {
     EngineInfo.DefaultOutputFolder = tree / "data/out/";
   }
   void TearDown() override {
+    SetProgramFolder("");
     SetCurrentHost(nullptr);
     SetMessageCaption("");
     SetHomeFolder("");
@@ -158,6 +159,26 @@ TEST_F(SearchPathDialogPresenterTest, MovingKeepsTheSelectionOnTheFolderAndTheHo
   EXPECT_EQ(State().selected, 1);
   presenter->OnDrop();  // the home folder stays
   EXPECT_EQ(State().folders.size(), 3u);
+}
+
+TEST_F(SearchPathDialogPresenterTest, AnInstalledCopysDataFolderCannotBeDroppedEither) {
+  tree.Write("usr/bin/LoomTool", "");
+  std::filesystem::create_directories(tree / "usr/share/dataloom");
+  SetProgramFolder(tree / "usr/bin/");
+  const std::string data = tree / "usr/share/dataloom";
+  SetSearchPath({tree / "data/in/", home.Path(), data + "/"});
+  Show();
+  struct Case {
+    int index;
+    bool droppable;
+  } cases[] = {{0, true}, {1, false}, {2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    presenter->OnSelect(c.index);
+    EXPECT_EQ(State().dropEnabled, c.droppable);
+  }
+  presenter->OnDrop();
+  EXPECT_EQ(State().folders, (std::vector<std::string>{Folder("data/in"), homeShown, data}));
 }
 
 TEST_F(SearchPathDialogPresenterTest, AddingInsertsBeforeTheSelectionAndRefusesFoldersAlreadyListed) {

@@ -165,6 +165,11 @@ void HelpBrowserPresenter::OnFirstShow() {
   folders_ = {HomeFolder()};
   commandLine_ = ReadCommandLine(args_);
   if (commandLine_.folders) folders_ = NormaliseFolderList(*commandLine_.folders, HomeFolder());
+  // An installed copy also lists the help files it ships.
+  if (std::string data = InstalledDataFolder();
+      !data.empty() && std::find(folders_.begin(), folders_.end(), data) == folders_.end()) {
+    folders_.push_back(data);
+  }
   ownHelpPending_ = commandLine_.showOwnHelp;
   if (!commandLine_.unrecognized.empty()) ShowPlainMessage(UnrecognizedSwitchesMessage(commandLine_.unrecognized));
   Rebuild();
@@ -173,7 +178,7 @@ void HelpBrowserPresenter::OnFirstShow() {
 void HelpBrowserPresenter::OnActivated() {
   if (!ownHelpPending_) return;
   ownHelpPending_ = false;
-  view_.OpenViewer(Request(HomeFolder() + std::string(kOwnHelpFile), std::string(kOwnHelpTitle), false));
+  view_.OpenViewer(Request(ShippedFile(kOwnHelpFile), std::string(kOwnHelpTitle), false));
 }
 
 void HelpBrowserPresenter::OnSortOrderChosen(TSortOrder order) {

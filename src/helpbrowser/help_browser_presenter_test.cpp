@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "common/settings.h"
 #include "platform/collation.h"
 #include "platform/home.h"
@@ -150,6 +152,7 @@ class LoomScanPresenter : public LoomScanTree {
     host_->now = LocalDateTime{2026, 12, 18, 9, 5, 0, 0};
   }
   void TearDown() override {
+    SetProgramFolder("");
     SetHomeFolder("");
     SetSettingsFile("");
     LoomScanTree::TearDown();
@@ -235,6 +238,35 @@ TEST_F(LoomScanPresenter, SwitchesOpenAndMessage) {
             "LoomScan Version 1.11.00\r\nThe help browser of Dataloom, written by the Dataloom developers.\r\n\r\n"
             "VevoZavura Version 4.11.00\r\nThe file viewer of Dataloom, shared with LoomTool.\r\n\r\n"
             "Search path:\r\n" + tmp_.Path() + "two/\r\n" + tmp_.Path() + "one/");
+}
+
+TEST_F(LoomScanPresenter, AnInstalledCopyListsAndOpensTheHelpFilesItShips) {
+  tmp_.Write("usr/bin/LoomScan", "");
+  tmp_.Write("usr/share/dataloom/Help-Shipped.txt", "<H1>Shipped</H1>\r\n");
+  tmp_.Write("usr/share/dataloom/Help-LoomScan.txt", "<H1>LoomScan Help</H1>\r\n");
+  const std::string data = tmp_ / "usr/share/dataloom/";
+  SetProgramFolder(tmp_ / "usr/bin/");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> folders;
+  } cases[] = {
+      {"no switches", {"/?"}, {tmp_ / "one/", data}},
+      {"folders named", {"/?", "/D" + tmp_.Path() + "two"}, {tmp_ / "two/", tmp_ / "one/", data}},
+      {"the data folder named first", {"/?", "/D" + data + ";" + tmp_.Path() + "two"}, {data, tmp_ / "two/", tmp_ / "one/"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view_.opened.clear();
+    HelpBrowserPresenter presenter(view_, c.args);
+    presenter.OnFirstShow();
+    EXPECT_EQ(presenter.Folders(), c.folders);
+    const std::vector<std::string> titles = Titles(presenter.Titles());
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "Shipped"), titles.end());
+    presenter.OnActivated();
+    ASSERT_EQ(view_.opened.size(), 1u);
+    EXPECT_EQ(view_.opened[0].path, data + "Help-LoomScan.txt");
+  }
 }
 
 TEST_F(LoomScanPresenter, PlainListingOpensWithoutMarkup) {

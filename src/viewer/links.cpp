@@ -1,8 +1,6 @@
 // Link actions and the back history.
 #include "viewer/links.h"
 
-#include <unistd.h>
-
 #include "common/file_names.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
@@ -24,7 +22,11 @@ TLinkAction StartAction(std::string_view command, const TLinkContext& context) {
   TLinkAction action;
   const std::string home = Folder(context.homeFolder);
   if (UpperCase1252(command) == "LOOMSCAN") {
-    std::string folder = context.programFolder.empty() ? home : Folder(context.programFolder);
+    // A LoomScan of the user's own in the home folder comes first, then the installed one.
+    std::string folder = home;
+    if (!context.programFolder.empty() && !FileExists(home + std::string(kLoomScanProgram))) {
+      folder = Folder(context.programFolder);
+    }
     action.kind = TLinkAction::Kind::kStartProgram;
     action.program = folder + std::string(kLoomScanProgram);
     action.arguments = {"/D" + context.folderList};
@@ -85,14 +87,6 @@ TLinkAction ViewAction(std::string_view rest, bool loom, const TLinkContext& con
 bool StartsWith(std::string_view upper, std::string_view prefix) { return upper.starts_with(prefix); }
 
 }  // namespace
-
-std::string InstalledProgramFolder() {
-  char buffer[4096];
-  ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (length <= 0) return "";
-  std::string folder = FolderPart(std::string_view(buffer, static_cast<size_t>(length)));
-  return FolderExists(folder + "../share/dataloom/") ? folder : "";
-}
 
 std::vector<std::string> SplitCommandWords(std::string_view command) {
   std::vector<std::string> words;

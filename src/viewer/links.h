@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/home.h"  // InstalledProgramFolder, for TLinkContext::programFolder
 #include "viewer/document.h"
 
 namespace loom {
@@ -20,7 +21,7 @@ struct TLinkContext {
   std::string fileName;       // the file viewed, or "None"
   std::string homeFolder;     // ending in "/"
   std::string folderList;     // folders separated by ";" where relative file links are looked for
-  std::string programFolder;  // where LoomScan is; empty: the home folder
+  std::string programFolder;  // where an installed LoomScan is, used when the home folder has none
 };
 
 struct TLinkAction {
@@ -75,11 +76,6 @@ const TLink* LinkAtClick(const TViewerDocument& document, bool markup, size_t li
 // The action of a click: ResolveLink of LinkAtClick, or nothing.
 TLinkAction ClickAction(const TViewerDocument& document, bool markup, size_t line, size_t column,
                         const TLinkContext& context);
-
-// The folder the programs were installed to, for an installed copy (a program folder with the
-// installed data folder "../share/dataloom/" beside it); empty otherwise, when LoomScan is in the
-// home folder.
-std::string InstalledProgramFolder();
 
 // The words of a command: separated by blanks, double quotes group blanks into a word and are
 // removed ("" gives an empty word).

@@ -76,7 +76,7 @@ const std::string& HelpFile() {
   static std::string file;
   if (home != HomeFolder() || home.empty()) {
     home = HomeFolder();
-    file = home + std::string(kHelpFileName);
+    file = ShippedFile(kHelpFileName);
     if (!FileExists(file)) file.clear();
   }
   return file;
