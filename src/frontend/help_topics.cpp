@@ -25,7 +25,7 @@ HelpTopics FindHelpTopics(const std::string& scriptField, const std::string& ins
       }
     }
   }
-  topics.applicationHelp = HomeFolder() + "Help-" + EngineInfo.ProjectName + ".txt";
+  topics.applicationHelp = ShippedFile("Help-" + EngineInfo.ProjectName + ".txt");
   topics.present[0] = FileExists(topics.applicationHelp);
   topics.browser = HomeFolder() + kHelpBrowserName;
   if (!FileExists(topics.browser) && !installedProgramFolder.empty()) {

@@ -274,7 +274,7 @@ bool MainWindowPresenter::ChooseHelpTopic() {
 }
 
 void MainWindowPresenter::ShowAboutPage() {
-  const std::string helpFile = HomeFolder() + "Help-" + EngineInfo.ProjectName + ".txt";
+  const std::string helpFile = ShippedFile("Help-" + EngineInfo.ProjectName + ".txt");
   // Without the application help file the generated page is shown on its own.
   const std::string file = FileExists(helpFile) ? helpFile : std::string("None");
   OpenViewer(file, FileKind::kHelp, BuildAboutPage(CurrentAboutValues()), "", "", EngineInfo.ProjectName + " Help");
