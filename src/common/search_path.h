@@ -22,6 +22,9 @@ void SetSearchPath(std::vector<std::string> folders);
 // list MySearchPath as the search path, every entry with a trailing "/" (empty entries dropped),
 // and appends the home folder when no entry equals it exactly.
 void LoadSearchPath(std::string& defaultOutputFolder);
+// Only the second half of LoadSearchPath: the search path from MySearchPath and the home folder,
+// without reading, checking or writing the default output folder.
+void LoadSearchPathFolders();
 
 // When defaultOutputFolder is not an existing folder: shows a Note naming it (with its attribute
 // value, -1 when it does not exist) and the home folder, sets it to the home folder and writes

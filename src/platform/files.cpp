@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -500,6 +501,48 @@ int File::Open(std::string_view name, Mode mode) {
   fd_ = fd;
   lastCode_ = 0;
   return 0;
+}
+
+int File::OpenDescriptor(int fd, std::string_view name) {
+  Close();
+  name_ = std::string(name);
+  int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  if (copy < 0) return Fail(errno);
+  fd_ = copy;
+  lastCode_ = 0;
+  return 0;
+}
+
+int File::OpenAnonymous() {
+  Close();
+  const char* tmp = std::getenv("TMPDIR");
+  std::string folder = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+  name_ = folder;
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    // A file system without nameless files: a named one, unlinked at once.
+    std::string pattern = folder + (folder.back() == '/' ? "" : "/") + ".~loom-XXXXXX";
+    fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd >= 0) ::unlink(pattern.c_str());
+  }
+  if (fd < 0) return Fail(errno);
+  fd_ = fd;
+  lastCode_ = 0;
+  return 0;
+}
+
+bool File::IsStream() const {
+  struct stat st;
+  return fd_ >= 0 && ::fstat(fd_, &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+bool File::ReadyToRead() const {
+  if (fd_ < 0) return true;
+  pollfd one{fd_, POLLIN, 0};
+  int ready;
+  while ((ready = ::poll(&one, 1, 0)) < 0 && errno == EINTR) {
+  }
+  return ready != 0;
 }
 
 std::optional<size_t> File::Read(char* buffer, size_t size) {

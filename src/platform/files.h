@@ -180,6 +180,19 @@ class File {
 
   // Opens name (resolved ignoring case); returns 0 or the code. An open file is closed first.
   int Open(std::string_view name, Mode mode);
+  // Opens a copy of the descriptor fd (standard input or output), which stays open when this
+  // file is closed; name is what Name() reports. Returns 0 or the code (6 for a closed fd).
+  int OpenDescriptor(int fd, std::string_view name);
+  // Opens a private temporary file for reading and writing in $TMPDIR (or /tmp). It has no name
+  // in any folder, so it is gone when it is closed, however the process ends. Returns 0 or the
+  // code.
+  int OpenAnonymous();
+  // True when the open file is not a regular file (a pipe, a terminal, a FIFO, a device, a
+  // socket): its size says nothing, it cannot be positioned, and a read may wait for its writer.
+  bool IsStream() const;
+  // True when a read would not wait: data or the end of the stream is there (always true for a
+  // regular file).
+  bool ReadyToRead() const;
   bool IsOpen() const { return fd_ >= 0; }
   // The name as opened (resolved on disk).
   const std::string& Name() const { return name_; }

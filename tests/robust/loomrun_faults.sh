@@ -2,7 +2,7 @@
 # LoomRun under failing output and interruption, end to end:
 #   dev-full-append  appending (/EY) to /dev/full is a File problem: exit status 220, the error
 #                    file and the log's error footer say so, and the device stays a device.
-#   dev-full-stdout  the output "-" (standard output, LoomRun's clipboard) going to /dev/full is a
+#   dev-full-stdout  the output "-" (standard output, a stream) going to /dev/full is a
 #                    File problem too (exit 220, the error file), not a success that lost the output.
 #   stdin-folder     standard input that cannot be read (a folder) as the input "-" is a File
 #                    problem (exit 220, the error file), not an empty input that passes for success.
@@ -71,6 +71,10 @@ expect_ends() {  # expect_ends <pid> <writer pid> <message>: the process ends wi
 }
 
 printf 'OutEnd $Data\r\n' > ScrCopy.txt
+# A background job of a shell without job control ignores SIGINT, and LoomRun keeps a signal that
+# is ignored when it starts ignored; the checks that interrupt a background LoomRun turn job
+# control on, as an interactive shell has it.
+case $check in sigint*) set -m ;; esac
 
 case $check in
   dev-full-append)
@@ -91,9 +95,9 @@ case $check in
     "$loomrun" /Iin.txt /O- /SScrCopy.txt > /dev/full 2> .stderr
     status=$?
     [ $status -eq 220 ] || fail "exit status $status, expected 220"
-    expect_in LoomTool-Error.txt "Could not hand the output over to the clipboard"
+    expect_in LoomTool-Error.txt "Could not write to Clipboard"
     expect_in LoomTool-Error.txt "File problem"
-    expect_in .stderr "Could not hand the output over to the clipboard"
+    expect_in .stderr "Could not write to Clipboard"
     ;;
 
   stdin-folder)
@@ -101,8 +105,8 @@ case $check in
     "$loomrun" /I- /OOut.txt /SScrCopy.txt < folder > .stdout 2> .stderr
     status=$?
     [ $status -eq 220 ] || fail "exit status $status, expected 220"
-    expect_in LoomTool-Error.txt "Could not read the clipboard"
-    expect_in .stderr "Could not read the clipboard"
+    expect_in LoomTool-Error.txt "Could not read Clipboard"
+    expect_in .stderr "Could not read Clipboard"
     ;;
 
   progress-cleared)
