@@ -6,8 +6,9 @@
 #                    File problem too (exit 220, the error file), not a success that lost the output.
 #   stdin-folder     standard input that cannot be read (a folder) as the input "-" is a File
 #                    problem (exit 220, the error file), not an empty input that passes for success.
-#   progress-cleared on a terminal, the progress line is cleared before the output "-" is written
-#                    to the same terminal, so the first output line does not follow it.
+#   progress-cleared on a terminal, no progress line is drawn while the output "-" goes to the same
+#                    terminal (it would break up the output); with a file as output it is drawn
+#                    and cleared at the end.
 #   sigint           SIGINT in the middle of a 100 MB input: exit status 130, the log closed with
 #                    its error footer, the error file says "Processing cancelled", the output holds
 #                    whole records of the input, and no temporary file is left behind.
@@ -111,11 +112,15 @@ case $check in
 
   progress-cleared)
     command -v script > /dev/null || { echo "no script command here"; exit 77; }
-    seq 1 200000 > in.txt
+    seq 1 400000 > in.txt
+    # Output to the same terminal goes out as the task runs: no progress line is drawn among it.
     script -qec "\"$loomrun\" /Iin.txt /O- /SScrCopy.txt" /dev/null > tty.txt 2>&1 || fail "the run failed"
+    if grep -aq 'records' tty.txt; then fail "a progress line among the output: $(grep -aoP '.{0,20}records' tty.txt | head -1)"; fi
+    [ "$(tr -d '\r' < tty.txt | grep -c '')" -eq 400000 ] || fail "the output is not every record, alone on the terminal"
+    # Output to a file: the progress line is drawn and cleared at the end (nothing follows it).
+    script -qec "\"$loomrun\" /Iin.txt /OOut.txt /SScrCopy.txt" /dev/null > tty.txt 2>&1 || fail "the run failed"
     grep -aq 'records' tty.txt || { echo "the run was too quick to draw a progress line"; exit 77; }
-    # Each progress text ends where the next redraw or the clearing begins (a carriage return).
-    if grep -aqP 'records(?!\r)' tty.txt; then fail "output written after the progress line: $(grep -aoP 'records.{0,8}' tty.txt | tail -1)"; fi
+    [ "$(tail -c 4 tty.txt | od -An -tx1 | tr -d ' ')" = '0d1b5b4b' ] || fail "the progress line was not cleared at the end"
     ;;
 
   sigint)
