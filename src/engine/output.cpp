@@ -31,8 +31,8 @@ namespace {
 struct TOutputWriter {
   TBufferedFile file;
   bool noOutput = false;
-  bool clipboard = false;  // the clipboard as a text: handed over when the engine closes
-  bool stream = false;     // the clipboard as a stream: written as the task goes
+  bool clipboard = false;  // the clipboard as a text, handed over when the engine closes (not
+                           // the host's clipboard stream, which is written as the task goes)
   // A replaced output is written under temporaryName, which takes finalName when the output is
   // closed; the regular file that was there (existingName, empty when none) becomes backupName
   // (empty: no backup) at that moment. Until then the old output and its backup are untouched,
@@ -249,7 +249,6 @@ void OpenOutputFile(std::string_view name, std::string_view mode) {
   Writer.noOutput = target.noOutput;
   // "None" also clears the clipboard mark, so that CloseEngine never reads "None" back.
   Writer.clipboard = target.clipboard && !target.stream;
-  Writer.stream = target.stream;
   EngineState.ClipboardOutput = target.clipboard ? "Y" : "N";
   EngineState.ActualOFN = target.fullName;
   if (target.noOutput) return;
@@ -336,7 +335,6 @@ void DiscardOutput() {
   AbandonOutputFile();
   Writer.noOutput = false;
   Writer.clipboard = false;
-  Writer.stream = false;
 }
 
 void CloseOutputFile() {

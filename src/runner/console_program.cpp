@@ -1,6 +1,6 @@
 // LoomRun: the same task as the desktop program, with its fields taken from the command line
-// and the host defaults, messages on standard error and the clipboard on standard input and
-// output.
+// and the host defaults, messages on standard error, and the clipboard as streams on standard
+// input and output.
 #include "runner/console_program.h"
 
 #include <unistd.h>
@@ -13,21 +13,21 @@
 #include "common/messages.h"
 #include "common/search_path.h"
 #include "common/settings.h"
+#include "common/text.h"
 #include "engine/engine_info.h"
 #include "engine/engine_state.h"
 #include "engine/error_report.h"
 #include "engine/errors.h"
-#include "platform/host.h"
+#include "engine/record_reader.h"
+#include "platform/codepage.h"
 #include "platform/home.h"
+#include "platform/host.h"
 #include "runner/command_line.h"
 #include "runner/console_options.h"
 #include "runner/host_customisation.h"
 #include "runner/task_run.h"
 #include "script/compiler.h"
 #include "script/config.h"
-#include "common/text.h"
-#include "engine/record_reader.h"
-#include "platform/codepage.h"
 
 namespace loom {
 
@@ -97,17 +97,7 @@ class LoomRunHost : public ConsoleHost {
     shown.message += ErrorLocationRows(report.processingStep);
     ConsoleHost::ShowErrorReportDialog(shown);
   }
-  // Clipboard output goes to standard output, often the same terminal as the progress line.
-  void SetClipboardText(std::string_view text) override {
-    ClearProgress();
-    ConsoleHost::SetClipboardText(text);
-  }
-
  protected:
-  // Ctrl+C while standard input is awaited (a terminal, a writer that is slow or stuck) ends the
-  // wait; the task is then cancelled before its first step.
-  bool StopReadingInput() override { return g_signal != 0; }
-
   void PumpEvents() override {
     if (!progress_ || !EngineState.EngineOpen) return;
     // Output that goes to the same terminal as the line would be broken up by it.
