@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "common/file_helpers.h"
 #include "engine/files_test_support.h"
 
 namespace loom {
@@ -401,6 +403,20 @@ TEST_F(StreamReaderTest, ScriptThatMovesBackReadsTheStreamThroughACopy) {
   }
   // The copy has no name: nothing is left in the home folder or anywhere else.
   EXPECT_TRUE(std::filesystem::is_empty(home.Path()));
+}
+
+TEST_F(StreamReaderTest, CopyThatCannotBeMadeIsAFileProblem) {
+  const char* saved = std::getenv("TMPDIR");
+  const std::string savedValue = saved ? saved : "";
+  setenv("TMPDIR", (home / "no such folder").c_str(), 1);
+  SetInputMayMoveBack(true);
+  std::string report = ReportOf([this] { OpenStream("a\n"); }, kCatFileProblem);
+  EXPECT_EQ(report, "Could not keep a temporary copy of Clipboard\r\n\r\n" + IoErrorText(kIoFileNotFound));
+  if (saved) {
+    setenv("TMPDIR", savedValue.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
 }
 
 TEST_F(StreamReaderTest, StreamWithoutACopyCannotBePositioned) {
