@@ -22,6 +22,8 @@
 #                    (--log {.}.log --error-file {.}.err): every output, log and exit status (in
 #                    the job log) is checked, and a failing job has its own error file and status.
 #   xargs            the same with xargs -P 4.
+#   script-text      -e runs a script of several lines given on the command line; its log names
+#                    it [command line], and so does the report of a line that does not compile.
 # Usage: loomrun_pipes.sh <check> <LoomRun>. Exit 77 (skipped) when a tool the check needs is
 # missing.
 set -u
@@ -252,6 +254,18 @@ EOF
       expect_in jobs/part$n.txt.log "Processing ended"
     done
     [ -z "$(home_files)" ] || fail "files left in the home folder: $(home_files)"
+    ;;
+
+  script-text)
+    printf 'b\na\n' | "$loomrun" /I- /O- -e $'TaskInit\n  OutEnd \'first\'\nEnd\nOutEnd $ReadLines \' \' $Data' \
+      > out.txt 2> .stderr || fail "the run ended with $?"
+    [ "$(tr -d '\r' < out.txt)" = $'first\n1 b\n2 a' ] || fail "the output is: $(cat out.txt)"
+    expect_in home/LoomTool-Log.txt "Script ............ [command line]"
+    "$loomrun" /INone /O- --script-text=$'OutEnd \'a\'\nOutEnd \'b' > out.txt 2> .stderr
+    status=$?
+    [ $status -eq 240 ] || fail "a script text that does not compile: exit status $status, expected 240"
+    expect_in .stderr "Line 2 of [command line]:"
+    expect_in home/LoomTool-Error.txt "Line 2 of [command line]:"
     ;;
 
   *)
