@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "platform/home.h"
 #include "platform/temp_folder.h"
@@ -226,6 +228,63 @@ TEST(FilesTest, ProcessStreamNames) {
   struct stat st;
   if (::lstat("/dev/stdout", &st) == 0 && S_ISLNK(st.st_mode)) {
     EXPECT_TRUE(IsProcessStreamName("/dev/stdout"));
+  }
+}
+
+TEST(FilesTest, DescriptorsStreamsAndTheNamelessCopy) {
+  TempFolder folder;
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  File regular, pipeEnd, device;
+  ASSERT_EQ(regular.Open(folder.Write("a.txt", "abc"), File::Mode::kRead), 0);
+  ASSERT_EQ(pipeEnd.OpenDescriptor(fds[0], "Clipboard"), 0);
+  ASSERT_EQ(device.Open("/dev/null", File::Mode::kRead), 0);
+  struct Case {
+    const char* name;
+    File& file;
+    bool stream;
+  };
+  const Case cases[] = {{"a regular file", regular, false}, {"a pipe", pipeEnd, true}, {"a device", device, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.file.IsStream(), c.stream);
+  }
+  EXPECT_EQ(pipeEnd.Name(), "Clipboard");
+  EXPECT_TRUE(regular.ReadyToRead());
+  // A pipe is ready when its writer wrote or went away, not while it waits for it.
+  EXPECT_FALSE(pipeEnd.ReadyToRead());
+  ASSERT_EQ(::write(fds[1], "x", 1), 1);
+  EXPECT_TRUE(pipeEnd.ReadyToRead());
+  char byte = 0;
+  EXPECT_EQ(pipeEnd.Read(&byte, 1), std::optional<size_t>(1));
+  ::close(fds[1]);
+  EXPECT_TRUE(pipeEnd.ReadyToRead());
+  EXPECT_EQ(pipeEnd.Read(&byte, 1), std::optional<size_t>(0));
+  // The copy of a descriptor closes alone: the descriptor itself stays open.
+  pipeEnd.Close();
+  EXPECT_EQ(::close(fds[0]), 0);
+  File closed;
+  EXPECT_EQ(closed.OpenDescriptor(fds[0], "Clipboard"), 6);
+
+  // The nameless file takes what is written and gives it back, and is seen in no folder.
+  const char* saved = std::getenv("TMPDIR");
+  const std::string savedValue = saved ? saved : "";
+  setenv("TMPDIR", folder.Path().c_str(), 1);
+  File copy;
+  ASSERT_EQ(copy.OpenAnonymous(), 0);
+  EXPECT_EQ(copy.Write("stream bytes"), 0);
+  EXPECT_EQ(copy.Seek(7), 0);
+  char back[5] = {};
+  EXPECT_EQ(copy.Read(back, 5), std::optional<size_t>(5));
+  EXPECT_EQ(std::string(back, 5), "bytes");
+  FileSearch search;
+  EXPECT_EQ(search.First(folder / "*", kFaAnyFile), 0);
+  EXPECT_EQ(search.Current().name, "a.txt");
+  EXPECT_EQ(search.Next(), kIoNoMoreFiles);
+  if (saved) {
+    setenv("TMPDIR", savedValue.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
   }
 }
 
