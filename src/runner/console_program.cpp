@@ -58,7 +58,6 @@ void InstallSignalHandlers() {
   SetStopCheck([] { return g_signal != 0; });
 }
 
-// The console host with a progress line on a terminal.
 // The rows of the error file that say where an error happened, those that have a value, after
 // an empty line: "Processing step", "Input File Name" and "Records Read".
 std::string ErrorLocationRows(const std::string& processingStep) {
@@ -73,6 +72,7 @@ std::string ErrorLocationRows(const std::string& processingStep) {
   return rows.empty() ? rows : "\r\n" + rows;
 }
 
+// The console host with a progress line on a terminal.
 class LoomRunHost : public ConsoleHost {
  public:
   LoomRunHost() : progress_(isatty(STDERR_FILENO) == 1), outputToTerminal_(isatty(STDOUT_FILENO) == 1) {}
@@ -97,6 +97,7 @@ class LoomRunHost : public ConsoleHost {
     shown.message += ErrorLocationRows(report.processingStep);
     ConsoleHost::ShowErrorReportDialog(shown);
   }
+
  protected:
   void PumpEvents() override {
     if (!progress_ || !EngineState.EngineOpen) return;
@@ -132,8 +133,8 @@ class ConsoleFrontEnd : public TaskFrontEnd {
  public:
   explicit ConsoleFrontEnd(LoomRunHost& host) : host_(host) {}
   // The steps are about to begin. Opening the engine clears StopRequested when it completes, so
-  // a Ctrl+C that came while it ran (reading standard input can take as long as the writer
-  // needs) would be lost and the task would run on with what it got; it cancels the task here.
+  // a Ctrl+C that came while it ran (opening a FIFO can take as long as its writer needs) would
+  // be lost and the task would run on with what it got; it cancels the task here.
   void SetRunningState(bool running) override {
     if (running && g_signal != 0) EngineState.StopRequested = true;
     if (!running) host_.ClearProgress();
