@@ -536,6 +536,13 @@ bool File::IsStream() const {
   return fd_ >= 0 && ::fstat(fd_, &st) == 0 && !S_ISREG(st.st_mode);
 }
 
+bool File::IsStillNamed() const {
+  struct stat open;
+  struct stat named;
+  return fd_ >= 0 && ::fstat(fd_, &open) == 0 && ::stat(name_.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+         open.st_ino == named.st_ino;
+}
+
 bool File::ReadyToRead() const {
   if (fd_ < 0) return true;
   pollfd one{fd_, POLLIN, 0};
@@ -639,12 +646,24 @@ int File::Close() {
 
 int FileLock::Acquire(std::string_view name) {
   Release();
-  if (int code = file_.Open(name, File::Mode::kCreate)) return code;
-  if (int code = file_.TryLock()) {
+  // A holder that releases deletes the file while it still holds the lock: a file opened just
+  // before that has no name any more once it is locked, and the lock is taken again.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (int code = file_.Open(name, File::Mode::kCreate)) return code;
+    if (int code = file_.TryLock()) {
+      file_.Close();
+      return code;
+    }
+    if (file_.IsStillNamed()) return 0;
     file_.Close();
-    return code;
   }
-  return 0;
+  return kIoLocked;
+}
+
+void FileLock::Release() {
+  if (!file_.IsOpen()) return;
+  ::unlink(file_.Name().c_str());
+  file_.Close();
 }
 
 }  // namespace loom

@@ -193,6 +193,8 @@ class File {
   // True when a read would not wait: data or the end of the stream is there (always true for a
   // regular file).
   bool ReadyToRead() const;
+  // True when Name() still leads to the open file: it was neither deleted nor replaced since.
+  bool IsStillNamed() const;
   bool IsOpen() const { return fd_ >= 0; }
   // The name as opened (resolved on disk).
   const std::string& Name() const { return name_; }
@@ -227,15 +229,24 @@ class File {
 };
 
 // An advisory lock on a lock file, held from Acquire until Release or destruction (or the end of
-// the process, however it ends). The lock file is created when missing and never deleted, so
-// that every task locks the same file.
+// the process, however it ends). The lock file is created when missing and deleted when the lock
+// is released, so that tasks leave no lock files behind; one left by a task that died is taken
+// over. A lock taken on a file that lost its name in the meantime (its holder released it) is
+// taken again on the file that has the name now, so that two holders never lock two files of
+// one name.
 class FileLock {
  public:
+  FileLock() = default;
+  ~FileLock() { Release(); }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
   // Creates the file when missing and locks it without waiting: 0, kIoLocked when another open
   // file holds the lock (another process, or another FileLock of this one), or the code of the
   // failed creation. A lock already held is released first.
   int Acquire(std::string_view name);
-  void Release() { file_.Close(); }
+  // Deletes the lock file and releases the lock (nothing when none is held).
+  void Release();
   bool IsHeld() const { return file_.IsOpen(); }
 
  private:

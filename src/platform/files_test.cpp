@@ -288,6 +288,36 @@ TEST(FilesTest, DescriptorsStreamsAndTheNamelessCopy) {
   }
 }
 
+TEST(FilesTest, LockFilesGoWithTheirLocks) {
+  TempFolder folder;
+  const std::string name = folder / ".~Job-Log.txt.lock";
+  FileLock first;
+  FileLock second;
+  ASSERT_EQ(first.Acquire(name), 0);
+  EXPECT_TRUE(FileExists(name));
+  EXPECT_EQ(second.Acquire(name), kIoLocked);
+  EXPECT_FALSE(second.IsHeld());
+  first.Release();
+  EXPECT_FALSE(FileExists(name));
+  EXPECT_EQ(second.Acquire(name), 0);
+  second.Release();
+  // A lock file left by a task that died is taken over, and goes when its new lock does.
+  folder.Write(".~Job-Log.txt.lock", "");
+  {
+    FileLock taker;
+    EXPECT_EQ(taker.Acquire(name), 0);
+  }
+  EXPECT_FALSE(FileExists(name));
+  // A lock whose file was deleted under it (its holder released it) is no lock on the name.
+  File stale;
+  ASSERT_EQ(stale.Open(folder.Write(".~Other.lock", ""), File::Mode::kRead), 0);
+  EXPECT_TRUE(stale.IsStillNamed());
+  ASSERT_EQ(RemoveFile(folder / ".~Other.lock"), 0);
+  EXPECT_FALSE(stale.IsStillNamed());
+  folder.Write(".~Other.lock", "");
+  EXPECT_FALSE(stale.IsStillNamed());
+}
+
 TEST(FilesTest, HomeFolder) {
   TempFolder tmp;
   SetHomeFolder("");

@@ -244,6 +244,7 @@ int RunConsoleProgram(const std::vector<std::string>& args) {
   SetCurrentHost(&host);
   struct RestoreHost {
     ~RestoreHost() {
+      ReleaseTaskLocks();  // their lock files go with them
       SetCurrentHost(nullptr);
       SetCommandLineScript(std::nullopt);
     }

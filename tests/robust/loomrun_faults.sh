@@ -149,10 +149,9 @@ case $check in
     [ "$(tail -c 2 Out.txt | od -An -c | tr -d ' ')" = '\r\n' ] || fail "the output ends inside a record"
     tr -d '\r' < Out.txt | cmp -s - <(head -n "$lines" big.txt) || fail "the output is not the first $lines records"
     [ "$(grep -c $'\r$' Out.txt)" -eq "$lines" ] || fail "a record of the output lacks its CR LF"
-    # Nothing else is left in the folder: no clipboard file, no half-written replacement (the lock
-    # files beside the log and the error file stay, so that every task locks the same files).
-    left=$(ls -A | grep -vxE 'big\.txt|ScrCopy\.txt|Out\.txt|LoomTool-Log\.txt|LoomTool-Error\.txt|\.stdout|\.stderr' |
-      grep -vxE '\.~LoomTool-(Log|Error)\.txt\.lock')
+    # Nothing else is left in the folder: no clipboard file, no half-written replacement, and no
+    # lock file beside the log and the error file (a task deletes them when it releases them).
+    left=$(ls -A | grep -vxE 'big\.txt|ScrCopy\.txt|Out\.txt|LoomTool-Log\.txt|LoomTool-Error\.txt|\.stdout|\.stderr')
     [ -z "$left" ] || fail "files left behind: $left"
     ;;
 

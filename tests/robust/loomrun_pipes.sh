@@ -48,8 +48,9 @@ expect_in() {  # expect_in <file> <text>
   grep -qF -- "$2" "$1" || fail "$1 does not say: $2"
 }
 
-# The files of the home folder other than the lock files beside the log and the error file.
-home_files() { ls -A home | grep -vxE '\.~LoomTool-(Log|Error)\.txt\.lock' ; }
+# The files of the home folder (a task deletes the lock files beside its log and error file when
+# it ends, so none is among them).
+home_files() { ls -A home; }
 
 printf 'OutEnd $Data\r\n' > ScrCopy.txt
 
@@ -104,7 +105,9 @@ case $check in
     [ "$lines" = $'y\ny\ny' ] || fail "yes | LoomRun | head -3 printed: $lines"
     elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
     [ $elapsed -lt 10000 ] || fail "yes | LoomRun | head -3 took $elapsed ms"
-    [ -z "$(home_files | grep -vx 'LoomTool-Log\.txt')" ] || fail "files left in the home folder: $(home_files)"
+    # Ended by SIGPIPE, the run leaves its lock files (the next task takes them over), nothing else.
+    left=$(home_files | grep -vxE 'LoomTool-Log\.txt|\.~LoomTool-(Log|Error)\.txt\.lock')
+    [ -z "$left" ] || fail "files left in the home folder: $left"
     ;;
 
   stream-memory)
@@ -242,6 +245,8 @@ EOF
       fi
     done
     [ -z "$(home_files)" ] || fail "files left in the home folder: $(home_files)"
+    left=$(ls -A jobs | grep -vxE 'part[1-8]\.(txt|out|log)|part8\.err|ScrJob\.txt|jobs\.tsv')
+    [ -z "$left" ] || fail "files left beside the jobs' files: $left"
     ;;
 
   xargs)
