@@ -122,7 +122,8 @@ Files:
   LoomTool-Log.txt     the processing log of the last task (--log)
   LoomTool-Error.txt   the error file: it exists after a run exactly when an
                        error was reported (--error-file)
-  .~NAME.lock          lock files beside the log and the error file
+  .~NAME.lock          locks beside the log and the error file while a task
+                       runs
 
 Environment:
   LOOM_HOME            the home folder (it must exist)
