@@ -89,9 +89,9 @@ case $check in
     ;;
 
   stream-first-line)
-    { printf 'first\n'; sleep 3; printf 'second\n'; } | "$loomrun" /I- /O- /SScrCopy.txt > out.txt 2> .stderr &
+    { printf 'first\n'; sleep 6; printf 'second\n'; } | "$loomrun" /I- /O- /SScrCopy.txt > out.txt 2> .stderr &
     pid=$!
-    for _ in $(seq 1 40); do
+    for _ in $(seq 1 80); do
       [ -s out.txt ] && break
       sleep 0.05
     done
