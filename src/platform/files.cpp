@@ -564,8 +564,16 @@ std::optional<size_t> File::Read(char* buffer, size_t size) {
   while (true) {
     ssize_t got = ::read(fd_, buffer, size);
     if (got >= 0) return static_cast<size_t>(got);
-    if (errno != EINTR) {
-      Fail(errno);
+    int err = errno;
+    // A stream handed over in non-blocking mode (a parent that set it on a shared descriptor)
+    // has nothing yet: wait for it as a blocking read would.
+    if (err == EAGAIN || err == EWOULDBLOCK) {
+      pollfd one{fd_, POLLIN, 0};
+      if (::poll(&one, 1, -1) >= 0) continue;
+      err = errno;
+    }
+    if (err != EINTR) {
+      Fail(err);
       return std::nullopt;
     }
     if (StopChecked()) {
@@ -582,6 +590,11 @@ int File::Write(std::string_view data) {
     ssize_t written = ::write(fd_, data.data(), data.size());
     if (written < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        // A non-blocking stream that is full: wait until it takes more.
+        pollfd one{fd_, POLLOUT, 0};
+        if (::poll(&one, 1, -1) >= 0 || errno == EINTR) continue;
+      }
       return Fail(errno);
     }
     data.remove_prefix(static_cast<size_t>(written));

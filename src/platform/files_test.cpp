@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -286,6 +289,35 @@ TEST(FilesTest, DescriptorsStreamsAndTheNamelessCopy) {
   } else {
     unsetenv("TMPDIR");
   }
+}
+
+// A stream handed over in non-blocking mode is read and written as a blocking one would be.
+TEST(FilesTest, NonBlockingStreamsWait) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  for (int fd : fds) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  File in, out;
+  ASSERT_EQ(in.OpenDescriptor(fds[0], "in"), 0);
+  ASSERT_EQ(out.OpenDescriptor(fds[1], "out"), 0);
+  ::close(fds[0]);
+  ::close(fds[1]);
+  // More than a pipe holds: the writer waits for the reader, the reader for the writer.
+  const std::string data(1 << 20, 'd');
+  std::thread writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(out.Write(data), 0);
+    out.Close();
+  });
+  std::string got;
+  char buffer[65536];
+  while (true) {
+    std::optional<size_t> n = in.Read(buffer, sizeof buffer);
+    ASSERT_TRUE(n.has_value()) << in.LastCode();
+    if (*n == 0) break;
+    got.append(buffer, *n);
+  }
+  writer.join();
+  EXPECT_EQ(got.size(), data.size());
 }
 
 TEST(FilesTest, LockFilesGoWithTheirLocks) {
