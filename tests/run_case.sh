@@ -4,7 +4,10 @@
 # A case folder holds the script and input files, and:
 #   args        LoomRun's arguments, one per line (optional)
 #   stdin       what LoomRun reads as standard input (optional; otherwise nothing)
-#   expected/   files that must exist after the run with exactly this content; the files
+#   cwd         the folder of the copy that LoomRun runs in, as the current folder (optional;
+#               otherwise the copy itself); expected/ names files relative to the copy
+#   expected/   files that must exist after the run with exactly this content (in subfolders
+#               for files below the copy); the files
 #               "status" (exit status, default 0), "stdout" and "stderr" compare the streams,
 #               and "absent" lists files (one a line) that must not exist.
 # The run happens in a copy of the folder, which is also LoomRun's home folder. Dates and
@@ -17,7 +20,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cp -R "$case_dir"/. "$work"/
-rm -rf "$work/expected" "$work/args" "$work/stdin"
+rm -rf "$work/expected" "$work/args" "$work/stdin" "$work/cwd"
+run_in=$work
+[ -f "$case_dir/cwd" ] && run_in="$work/$(tr -d '\r\n' < "$case_dir/cwd")"
+mkdir -p "$run_in"
 args=()
 if [ -f "$case_dir/args" ]; then
   while IFS= read -r line || [ -n "$line" ]; do args+=("$line"); done < "$case_dir/args"
@@ -25,7 +31,7 @@ fi
 stdin=/dev/null
 [ -f "$case_dir/stdin" ] && stdin="$case_dir/stdin"
 
-(cd "$work" && LOOM_HOME="$work" LC_ALL=C "$loomrun" "${args[@]}" < "$stdin" > "$work/.stdout" 2> "$work/.stderr")
+(cd "$run_in" && LOOM_HOME="$work" LC_ALL=C "$loomrun" "${args[@]}" < "$stdin" > "$work/.stdout" 2> "$work/.stderr")
 status=$?
 
 mask() {
@@ -42,9 +48,8 @@ if [ "$status" != "$expected_status" ]; then
   echo "exit status $status, expected $expected_status"
   failed=1
 fi
-for expected in "$case_dir"/expected/*; do
-  [ -e "$expected" ] || continue
-  name=$(basename "$expected")
+while IFS= read -r expected; do
+  name=${expected#"$case_dir"/expected/}
   case "$name" in
     status) continue ;;
     absent)
@@ -66,7 +71,7 @@ for expected in "$case_dir"/expected/*; do
   else
     failed=1
   fi
-done
+done < <(find "$case_dir"/expected -type f | sort)
 if [ $failed -ne 0 ]; then
   echo "--- stderr of LoomRun:"; head -40 "$work/.stderr"
 fi

@@ -68,7 +68,10 @@ void SetSearchPath(std::vector<std::string> folders) { StoredSearchPath() = std:
 void LoadSearchPath(std::string& defaultOutputFolder) {
   defaultOutputFolder = ReadSetting("cboDefaultOutDir.Text", StandardOutputFolder());
   CheckDefaultOutputFolder(defaultOutputFolder);
+  LoadSearchPathFolders();
+}
 
+void LoadSearchPathFolders() {
   std::vector<std::string> stored;
   LoadStringList("MySearchPath", stored);
   std::vector<std::string> folders;

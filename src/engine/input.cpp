@@ -127,25 +127,37 @@ void OpenInputFile(std::string_view givenName) {
     SetEndOfData(false);
     return;
   }
-  if (upper == "CLIPBOARD") name = CopyClipboardToFile();
-
-  EngineState.ActualIFN = ToNativeSeparators(InHomeFolder(name));
   File file;
-  if (int code = file.Open(EngineState.ActualIFN, File::Mode::kRead)) {
+  const int stream = upper == "CLIPBOARD" ? CurrentHost().ClipboardInputStream() : -1;
+  int code = 0;
+  if (stream >= 0) {
+    // The host's clipboard is a stream (LoomRun's standard input): read as it comes, no file.
+    EngineState.ActualIFN = kClipboardStreamName;
+    code = file.OpenDescriptor(stream, kClipboardStreamName);
+  } else {
+    if (upper == "CLIPBOARD") name = CopyClipboardToFile();
+    EngineState.ActualIFN = ToNativeSeparators(InHomeFolder(name));
+    code = file.Open(EngineState.ActualIFN, File::Mode::kRead);
+  }
+  if (code != 0) {
     if (code == kIoCancelled) ReportCancelled();  // a FIFO whose writer never came
     RaiseEngineError(kCatFileProblem, "Could not open " + EngineState.ActualIFN, IoErrorText(code));
   }
   std::optional<uint64_t> size = file.Size();
   if (!size) RaiseEngineError(kCatFileProblem, "Could not open " + EngineState.ActualIFN, IoErrorText(file.LastCode()));
+  const bool isStream = file.IsStream();
   AttachInputFile(std::move(file));
-  EngineState.InputFileSize = static_cast<int64_t>(*size);
+  // A stream's size says nothing: its end is known only when a read finds it.
+  EngineState.InputFileSize = isStream ? 0 : static_cast<int64_t>(*size);
   EngineState.InputFileBytes = IntegerText(EngineState.InputFileSize);
-  SetEndOfData(*size == 0);
+  SetEndOfData(!isStream && *size == 0);
   if (EngineState.InputType == InputKind::Binary && EngineInfo.RecLen > 0) {
     // $Data starts as a record of NUL bytes (FileInit sees it, and the first record's $PrevData).
-    // No record is longer than the file: a huge $CfgRecLen must not take gigabytes.
+    // No record is longer than the file: a huge $CfgRecLen must not take gigabytes (nor, for a
+    // stream of unknown length, more than a megabyte).
+    const uint64_t longest = isStream ? uint64_t{1} << 20 : *size;
     EngineState.Data.assign(
-        static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(EngineInfo.RecLen), *size)), '\0');
+        static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(EngineInfo.RecLen), longest)), '\0');
   }
 }
 

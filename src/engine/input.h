@@ -9,6 +9,9 @@ namespace loom {
 
 // The temporary file that stands for the clipboard as input; it lives in the home folder.
 inline constexpr std::string_view kClipboardInputFile = "Clipboard-Inp.txt";
+// ActualIFN and ActualOFN of the clipboard when the host makes it a stream (LoomRun's standard
+// input and output): no file stands for it.
+inline constexpr const char* kClipboardStreamName = "Clipboard";
 
 // The number of a file type word, ignoring case: "DELIMITED" 1, "TEXT" 2, "TEXTLF" 3,
 // "TEXTCR" 4, "BINARY" 5; 0 for anything else.
@@ -28,8 +31,10 @@ bool IsUsableInputFile(std::string_view name, bool testOutput);
 void SetPendingOutputName(std::string name);
 
 // Makes name the current input: "None" (or empty, any case) for no input file, "Clipboard" (any
-// case) for the host's clipboard text copied into kClipboardInputFile in the home folder, a name
-// without a folder from the home folder. Resets Data, PrevData, BytesIn, BytesRead, the buffer,
+// case) for the host's clipboard stream (ActualIFN kClipboardStreamName) or, when the host has
+// none, its clipboard text copied into kClipboardInputFile in the home folder, a name without a
+// folder from the home folder. A stream (also a FIFO or device named) starts with EndOfData off
+// and InputFileSize 0. Resets Data, PrevData, BytesIn, BytesRead, the buffer,
 // Rounding and EndOfData, and sets ActualIFN, InputFileSize and InputFileBytes. Raises category
 // 15: "Could not open " + ActualIFN, "Cannot create temporary clipboard file " + name.
 void OpenInputFile(std::string_view name);

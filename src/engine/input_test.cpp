@@ -109,7 +109,16 @@ TEST_F(InputTest, ClipboardInputGoesThroughTheTemporaryFile) {
   EXPECT_FALSE(ReadNextData());
 }
 
-// A clipboard whose reading failed (LoomRun's standard input: a folder, a device error) is a file
+// The window's clipboard file cannot be made (a folder has its name): the task cannot start.
+TEST_F(InputTest, ClipboardFileThatCannotBeCreatedIsAFileProblem) {
+  std::filesystem::create_directory(home / "Clipboard-Inp.txt");
+  host->clipboard = "text";
+  EXPECT_EQ(ReportOf([] { OpenInputFile("Clipboard"); }, kCatFileProblem),
+            "Cannot create temporary clipboard file " + (home / "Clipboard-Inp.txt") + "\r\n\r\n" +
+                IoErrorText(IoCodeFromErrno(EISDIR)));
+}
+
+// A clipboard whose reading failed (a desktop clipboard that could not be read) is a file
 // problem, not an input that ends early.
 TEST_F(InputTest, ClipboardThatCouldNotBeReadIsAFileProblem) {
   host->clipboard = "part";

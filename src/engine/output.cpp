@@ -15,6 +15,7 @@
 #include "engine/engine_info.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
+#include "engine/input.h"
 #include "engine/options.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
@@ -30,7 +31,8 @@ namespace {
 struct TOutputWriter {
   TBufferedFile file;
   bool noOutput = false;
-  bool clipboard = false;
+  bool clipboard = false;  // the clipboard as a text, handed over when the engine closes (not
+                           // the host's clipboard stream, which is written as the task goes)
   // A replaced output is written under temporaryName, which takes finalName when the output is
   // closed; the regular file that was there (existingName, empty when none) becomes backupName
   // (empty: no backup) at that moment. Until then the old output and its backup are untouched,
@@ -204,6 +206,7 @@ struct TOutputTarget {
   bool appending = false;
   bool noOutput = false;
   bool clipboard = false;
+  bool stream = false;  // the clipboard is the host's stream
 };
 
 TOutputTarget DecideOutput(std::string_view givenName, std::string_view mode) {
@@ -225,8 +228,13 @@ TOutputTarget DecideOutput(std::string_view givenName, std::string_view mode) {
   if (name.empty()) name = ResolveOutputName(EngineInfo.DefaultOFN);
   if (name.empty() || name.find_first_of("?*;") != std::string::npos) name = FallbackOutputName();
   target.clipboard = UpperCase1252(name) == "CLIPBOARD";
+  target.stream = target.clipboard && CurrentHost().ClipboardOutputStream() >= 0;
   // The clipboard file lives in the home folder with the other files of the program.
-  target.fullName = target.clipboard ? HomeFolder() + std::string(kClipboardOutputFile) : ResolveOutputName(name);
+  if (target.stream) {
+    target.fullName = kClipboardStreamName;
+  } else {
+    target.fullName = target.clipboard ? HomeFolder() + std::string(kClipboardOutputFile) : ResolveOutputName(name);
+  }
   return target;
 }
 
@@ -240,14 +248,18 @@ void OpenOutputFile(std::string_view name, std::string_view mode) {
   EngineState.AppendingOutput = target.appending ? "Y" : "N";
   Writer.noOutput = target.noOutput;
   // "None" also clears the clipboard mark, so that CloseEngine never reads "None" back.
-  Writer.clipboard = target.clipboard;
+  Writer.clipboard = target.clipboard && !target.stream;
   EngineState.ClipboardOutput = target.clipboard ? "Y" : "N";
   EngineState.ActualOFN = target.fullName;
   if (target.noOutput) return;
 
   File file;
   int code = 0;
-  if (target.appending) {
+  if (target.stream) {
+    // Standard output is continued wherever it stands, whether the script asked to append or
+    // not: what went out before cannot be taken back.
+    code = file.OpenDescriptor(CurrentHost().ClipboardOutputStream(), kClipboardStreamName);
+  } else if (target.appending) {
     code = OpenForAppend(file);
   } else {
     std::optional<FileInfo> existing = GetFileInfo(EngineState.ActualOFN);

@@ -35,7 +35,10 @@ std::string PlannedOutputName(std::string_view name);
 // Opens the task's output. mode is matched as a single option of "New Append" (category 7 when
 // it is not one); a leading "+" on the name also asks for appending. Sets ActualOFN,
 // AppendingOutput, ClipboardOutput and OutputOpen; "None" (any case, or an empty name) means no
-// output at all. When not appending, the output is written under TemporaryOutputName (with the
+// output at all. "Clipboard" is the host's clipboard stream when it has one (LoomRun's standard
+// output: ActualOFN kClipboardStreamName, written as the task goes, continued by every later
+// opening), otherwise kClipboardOutputFile in the home folder, handed over when the engine
+// closes. When not appending, the output is written under TemporaryOutputName (with the
 // permissions of the file it replaces) and takes its name when it is closed, the existing
 // regular file then becoming its backup (an older backup is replaced); the old output and its
 // backup stay untouched until then. A new file gets the name exactly as given, never the name

@@ -10,6 +10,7 @@
 #include "engine/engine_info.h"
 #include "engine/errors.h"
 #include "engine/log.h"
+#include "engine/output.h"
 #include "platform/files.h"
 #include "platform/host.h"
 
@@ -18,26 +19,74 @@ namespace loom {
 namespace {
 
 // The reading state that sits beside EngineState: the open descriptor and the buffer with its
-// fill count and the position of the next byte to take.
+// fill count and the position of the next byte to take. A stream (standard input, a pipe, a
+// FIFO) is read as it comes; when the script may move back in it, everything it delivers is also
+// kept in a private copy (the spool), from which a later read takes what was delivered before.
 struct TInputReader {
   File file;
   bool noInput = false;
+  bool stream = false;
+  File spool;
+  uint64_t spooled = 0;   // bytes in the spool: what the stream has delivered
+  uint64_t position = 0;  // the spool's byte that the next read takes
+  uint64_t received = 0;  // bytes the stream has delivered
   size_t fill = 0;
   size_t pos = 0;
   char buffer[kReadBufferSize];
 };
 
 TInputReader Reader;
+bool MayMoveBack = false;
+
+[[noreturn]] void RaiseReadError(int code) {
+  if (code == kIoCancelled) ReportCancelled();  // a read that waited for its writer
+  RaiseEngineError(kCatFileProblem, "Could not read " + EngineState.ActualIFN, IoErrorText(code));
+}
+
+[[noreturn]] void RaiseSpoolError(int code) {
+  RaiseEngineError(kCatFileProblem, "Could not keep a temporary copy of " + EngineState.ActualIFN, IoErrorText(code));
+}
+
+// One read from the file or stream itself. Before a read of a stream that would wait for its
+// writer, what the task has written so far goes out (output and log), so that the other end of a
+// pipe sees each result as soon as the input for the next one is awaited.
+size_t ReadSource(char* into, size_t size) {
+  if (Reader.stream && !Reader.file.ReadyToRead()) {
+    FlushOutputFile();
+    FlushLog();
+  }
+  std::optional<size_t> got = Reader.file.Read(into, size);
+  if (!got) RaiseReadError(Reader.file.LastCode());
+  if (!Reader.stream) return *got;
+  Reader.received += *got;
+  // What the stream has delivered is as much of it as is known: a Rewind judges its end by it.
+  EngineState.InputFileSize = static_cast<int64_t>(Reader.received);
+  if (*got > 0 && Reader.spool.IsOpen()) {
+    int code = Reader.spool.Seek(Reader.spooled);
+    if (code == 0) code = Reader.spool.Write(std::string_view(into, *got));
+    if (code != 0) RaiseSpoolError(code);
+    Reader.spooled += *got;
+    Reader.position = Reader.spooled;
+  }
+  return *got;
+}
+
+// One read from the spool, of bytes the stream delivered before.
+size_t ReadSpool(char* into, size_t size) {
+  size = static_cast<size_t>(std::min<uint64_t>(size, Reader.spooled - Reader.position));
+  if (int code = Reader.spool.Seek(Reader.position)) RaiseReadError(code);
+  std::optional<size_t> got = Reader.spool.Read(into, size);
+  if (!got) RaiseReadError(Reader.spool.LastCode());
+  Reader.position += *got;
+  return *got;
+}
 
 // One read of up to size bytes. Raises on a read error.
 size_t ReadSome(char* into, size_t size) {
-  std::optional<size_t> got = Reader.file.Read(into, size);
-  if (!got) {
-    if (Reader.file.LastCode() == kIoCancelled) ReportCancelled();  // a read that waited for its writer
-    RaiseEngineError(kCatFileProblem, "Could not read " + EngineState.ActualIFN, IoErrorText(Reader.file.LastCode()));
-  }
-  EngineState.BytesRead += static_cast<int64_t>(*got);
-  return *got;
+  size_t got = Reader.spool.IsOpen() && Reader.position < Reader.spooled ? ReadSpool(into, size)
+                                                                          : ReadSource(into, size);
+  EngineState.BytesRead += static_cast<int64_t>(got);
+  return got;
 }
 
 // Refills the used-up buffer with one block read. False at the end of the file.
@@ -163,10 +212,16 @@ bool FileTypeKind(int number, InputKind& kind) {
   return true;
 }
 
+void SetInputMayMoveBack(bool mayMoveBack) { MayMoveBack = mayMoveBack; }
+
 void AttachInputFile(File file) {
   CloseInputFile();
   Reader.file = std::move(file);
+  Reader.stream = Reader.file.IsStream();
   EngineState.InputOpen = true;
+  if (Reader.stream && MayMoveBack) {
+    if (int code = Reader.spool.OpenAnonymous()) RaiseSpoolError(code);
+  }
 }
 
 void AttachNoInput() {
@@ -176,6 +231,11 @@ void AttachNoInput() {
 
 void CloseInputFile() {
   Reader.file.Close();
+  Reader.spool.Close();
+  Reader.stream = false;
+  Reader.spooled = 0;
+  Reader.position = 0;
+  Reader.received = 0;
   Reader.noInput = false;
   Reader.fill = 0;
   Reader.pos = 0;
@@ -183,6 +243,8 @@ void CloseInputFile() {
 }
 
 bool InputIsNone() { return Reader.noInput; }
+
+bool InputIsStream() { return Reader.stream; }
 
 void IncrementCounterText(std::string& counter) {
   // Plain decimal counters (the usual case) are raised in place; anything else goes through
@@ -204,8 +266,8 @@ void IncrementCounterText(std::string& counter) {
 
 bool ReadNextRecord() {
   CurrentHost().ProcessMessages();
-  // A file of size 0 that still delivers records is a pipe, whose next read may wait.
-  FlushLogIfDue(EngineState.InputFileSize == 0);
+  // A stream's read that would wait writes the log out itself (ReadSource).
+  FlushLogIfDue(false);
   if (EngineState.StopRequested) ReportCancelled();
   bool more = ReadNextData();
   // A stop that came while the read waited (a signal to LoomRun while it reads a pipe or a
@@ -283,7 +345,16 @@ void SeekInput(int64_t offset) {
   offset = std::max<int64_t>(offset, 0);
   Reader.fill = 0;
   Reader.pos = 0;
-  if (Reader.file.IsOpen()) {
+  if (Reader.spool.IsOpen()) {
+    // A stream is positioned in its copy; a place it has not delivered yet is read up to first.
+    const auto target = static_cast<uint64_t>(offset);
+    Reader.position = Reader.spooled;
+    while (Reader.spooled < target) {
+      size_t want = static_cast<size_t>(std::min<uint64_t>(kReadBufferSize, target - Reader.spooled));
+      if (ReadSource(Reader.buffer, want) == 0) break;
+    }
+    Reader.position = std::min(target, Reader.spooled);
+  } else if (Reader.file.IsOpen()) {
     if (int code = Reader.file.Seek(static_cast<uint64_t>(offset))) {
       RaiseEngineError(kCatFileProblem, "Could not position " + EngineState.ActualIFN, IoErrorText(code));
     }

@@ -22,8 +22,16 @@ inline constexpr size_t kMaxRecordLength = 2048000;
 // + EngineState.ActualIFN) when the system reports a read error: a failed read is never taken
 // for the end of the file.
 
+// Whether the task's script may move back in its input (it has a Rewind or a Bookmark line). A
+// stream input is then read through a private temporary copy (nameless, gone when the input is
+// closed), so that SeekInput can return to what it delivered before; otherwise a stream is read
+// as it comes, in constant memory.
+void SetInputMayMoveBack(bool mayMoveBack);
+
 // Makes file (open for reading) the current input, after closing any previous one. The buffer
-// is emptied; counters and records are the caller's (OpenInputFile).
+// is emptied; counters and records are the caller's (OpenInputFile). A stream whose script may
+// move back gets its copy here; raises category 15 ("Could not keep a temporary copy of " +
+// ActualIFN) when it cannot be made.
 void AttachInputFile(File file);
 // Marks the input as "None": no file, one pseudo-record. Closes any open file.
 void AttachNoInput();
@@ -31,6 +39,10 @@ void AttachNoInput();
 void CloseInputFile();
 // True while the input is "None".
 bool InputIsNone();
+// True while the input is a stream (a pipe, a terminal, a FIFO, a device): its size is unknown
+// and InputFileSize counts what it has delivered so far. Before a read of it that would wait, the
+// output and the log are written out (a failure there raises as FlushOutputFile and FlushLog).
+bool InputIsStream();
 
 // ---- Records ---------------------------------------------------------------------------------
 
@@ -61,8 +73,9 @@ size_t TakeInputBytes(size_t count, std::string& out);
 // True when no byte is left to take (may read one block ahead to find out).
 bool InputAtEnd();
 // Positions the input at offset (from the start of the file; below 0 counts as 0): the buffer is
-// emptied and BytesIn and BytesRead both become offset. Raises category 15 when the file cannot
-// be positioned.
+// emptied and BytesIn and BytesRead both become offset. A stream is positioned in its copy (read
+// on up to offset when it has not delivered that much yet). Raises category 15 when the file
+// cannot be positioned (a stream without a copy).
 void SeekInput(int64_t offset);
 
 // The number of a decoded file type (DELIMITED 1, TEXT 2, TEXTLF 3, TEXTCR 4, BINARY 5), and the

@@ -3,10 +3,17 @@
 #include "engine/record_reader.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "common/file_helpers.h"
 #include "engine/files_test_support.h"
 
 namespace loom {
@@ -255,6 +262,197 @@ TEST_F(RecordReaderTest, HugeByteCountsReadWhatTheFileHolds) {
   std::string atEnd;
   EXPECT_EQ(TakeInputBytes(size_t{2000000000}, atEnd), 0u);
   EXPECT_LE(atEnd.capacity(), kReadBufferSize + 64);
+}
+
+// A pipe whose ends close themselves.
+struct Pipe {
+  Pipe() { Reopen(); }
+  ~Pipe() {
+    CloseReadEnd();
+    CloseWriteEnd();
+  }
+  Pipe(const Pipe&) = delete;
+  Pipe& operator=(const Pipe&) = delete;
+  // Closes both ends and makes a new pipe.
+  void Reopen() {
+    CloseReadEnd();
+    CloseWriteEnd();
+    EXPECT_EQ(::pipe(fds), 0);
+  }
+  void CloseReadEnd() {
+    if (fds[0] >= 0) ::close(fds[0]);
+    fds[0] = -1;
+  }
+  void CloseWriteEnd() {
+    if (fds[1] >= 0) ::close(fds[1]);
+    fds[1] = -1;
+  }
+  void Write(const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      ssize_t n = ::write(fds[1], bytes.data() + done, bytes.size() - done);
+      if (n <= 0) return;
+      done += static_cast<size_t>(n);
+    }
+  }
+  // What arrives within the time: up to the first occurrence of until, or all that came.
+  std::string ReadUntil(const std::string& until, int milliseconds) {
+    std::string got;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (got.find(until) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+      pollfd one{fds[0], POLLIN, 0};
+      if (::poll(&one, 1, 20) <= 0) continue;
+      char buffer[4096];
+      ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      got.append(buffer, static_cast<size_t>(n));
+    }
+    return got;
+  }
+  int fds[2] = {-1, -1};
+};
+
+// The clipboard as a stream (LoomRun's standard input and output) through the test host.
+class StreamReaderTest : public RecordReaderTest {
+ protected:
+  void TearDown() override {
+    SetInputMayMoveBack(false);
+    RecordReaderTest::TearDown();
+  }
+  // Opens the clipboard stream as the input while a thread writes content and closes the pipe.
+  void OpenStream(const std::string& content) {
+    host->inputStream = input.fds[0];
+    EngineState.InputType = InputKind::Text;
+    EngineInfo.RecLen = 0;
+    writer = std::thread([this, content] {
+      input.Write(content);
+      input.CloseWriteEnd();
+    });
+    OpenInputFile("clipboard");
+    EngineState.ReadLines = "0";
+  }
+  void JoinWriter() {
+    if (writer.joinable()) writer.join();
+  }
+  ~StreamReaderTest() override { JoinWriter(); }
+
+  Pipe input;
+  std::thread writer;
+};
+
+TEST_F(StreamReaderTest, StreamGivesTheRecordsOfAFileAndLeavesNoFile) {
+  struct Case {
+    const char* name;
+    std::string content;
+    std::vector<std::string> records;
+  };
+  const std::string longLine(40000, 'x');
+  const std::vector<Case> cases = {
+      {"CR LF lines", "a\r\nb\r\n", {"a", "b"}},
+      {"no last line end", "a\nb", {"a", "b"}},
+      {"NUL and bytes 128-255", "\0\x80\n\xff"s, {"\0\x80"s, "\xff"}},
+      {"a line across buffers", "s\n" + longLine + "\ne", {"s", longLine, "e"}},
+      {"empty stream", "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenStream(c.content);
+    EXPECT_EQ(EngineState.ActualIFN, "Clipboard");
+    EXPECT_TRUE(InputIsStream());
+    // The end of a stream is known only when a read finds it.
+    EXPECT_EQ(EngineState.EndOfData, "N");
+    EXPECT_EQ(DataOf(ReadAll()), c.records);
+    EXPECT_EQ(EngineState.InputFileSize, static_cast<int64_t>(c.content.size()));
+    EXPECT_EQ(EngineState.BytesIn, static_cast<int64_t>(c.content.size()));
+    JoinWriter();
+    CloseInputFile();
+    input.Reopen();
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(home.Path()));
+}
+
+TEST_F(StreamReaderTest, ScriptThatMovesBackReadsTheStreamThroughACopy) {
+  struct Case {
+    const char* name;
+    int64_t seekTo;
+    std::vector<std::string> after;  // the records after reading "a" and "b" and the seek
+  };
+  // More than one block: reading "a" and "b" takes only the first block from the stream.
+  const std::string longLine(40000, 'x');
+  const std::string content = "a\nb\n" + longLine + "\nz\n";
+  const std::vector<Case> cases = {
+      {"back to the start", 0, {"a", "b", longLine, "z"}},
+      {"back into the first record", 1, {"", "b", longLine, "z"}},
+      {"to where the reading stands", 4, {longLine, "z"}},
+      {"forward beyond what the stream delivered", 4 + 40001, {"z"}},
+      {"beyond the end", 999999, {}},
+  };
+  SetInputMayMoveBack(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenStream(content);
+    ASSERT_TRUE(ReadNextData());
+    ASSERT_TRUE(ReadNextData());
+    EXPECT_EQ(EngineState.Data, "b");
+    SeekInput(c.seekTo);
+    EXPECT_EQ(EngineState.BytesIn, c.seekTo);
+    EXPECT_EQ(DataOf(ReadAll()), c.after);
+    JoinWriter();
+    CloseInputFile();
+    input.Reopen();
+  }
+  // The copy has no name: nothing is left in the home folder or anywhere else.
+  EXPECT_TRUE(std::filesystem::is_empty(home.Path()));
+}
+
+TEST_F(StreamReaderTest, CopyThatCannotBeMadeIsAFileProblem) {
+  const char* saved = std::getenv("TMPDIR");
+  const std::string savedValue = saved ? saved : "";
+  setenv("TMPDIR", (home / "no such folder").c_str(), 1);
+  SetInputMayMoveBack(true);
+  std::string report = ReportOf([this] { OpenStream("a\n"); }, kCatFileProblem);
+  EXPECT_EQ(report, "Could not keep a temporary copy of Clipboard\r\n\r\n" + IoErrorText(kIoFileNotFound));
+  if (saved) {
+    setenv("TMPDIR", savedValue.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+}
+
+TEST_F(StreamReaderTest, StreamWithoutACopyCannotBePositioned) {
+  OpenStream("a\nb\n");
+  ASSERT_TRUE(ReadNextData());
+  std::string report = ReportOf([] { SeekInput(0); }, kCatFileProblem);
+  EXPECT_EQ(report.substr(0, report.find('\r')), "Could not position Clipboard");
+}
+
+TEST_F(StreamReaderTest, OutputGoesOutBeforeAReadWaitsForTheWriter) {
+  Pipe output;
+  host->inputStream = input.fds[0];
+  host->outputStream = output.fds[1];
+  EngineState.InputType = InputKind::Text;
+  OpenInputFile("Clipboard");
+  OpenOutputFile("Clipboard", "New");
+  EXPECT_EQ(EngineState.ActualOFN, "Clipboard");
+  EXPECT_EQ(EngineState.ClipboardOutput, "Y");
+  // The writer sends one record, then waits for the result of it before it sends the next: a
+  // reader that kept its output back until the end would never get that record.
+  writer = std::thread([&] {
+    input.Write("first\n");
+    std::string result = output.ReadUntil("out:first", 5000);
+    input.Write(result.find("out:first") != std::string::npos ? "second\n" : "no output came\n");
+    input.CloseWriteEnd();
+  });
+  ASSERT_TRUE(ReadNextData());
+  WriteOutput("out:" + EngineState.Data);
+  ASSERT_TRUE(ReadNextData());
+  EXPECT_EQ(EngineState.Data, "second");
+  EXPECT_FALSE(ReadNextData());
+  JoinWriter();
+  CloseEngine();
+  output.CloseWriteEnd();
+  EXPECT_EQ(output.ReadUntil("\x01", 200), "");  // nothing written twice when the engine closes
+  EXPECT_TRUE(std::filesystem::is_empty(home.Path()));
 }
 
 TEST(CounterText, IncrementsLikeAddIntegerTexts) {

@@ -1,6 +1,8 @@
 // Windows-1252 letter case and conversion to and from Unicode.
 #include "platform/codepage.h"
 
+#include <cstdlib>
+
 #include <array>
 #include <cstdint>
 
@@ -144,6 +146,20 @@ std::string Utf8ToWindows1252(std::string_view utf8) {
     i += extra + 1;
   }
   return result;
+}
+
+bool LocaleIsUtf8() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr || *value == '\0') continue;
+    std::string lower = LowerCase1252(value);
+    return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
+  }
+  return false;
+}
+
+std::string ForLocale(std::string_view windows1252) {
+  return LocaleIsUtf8() ? Windows1252ToUtf8(windows1252) : std::string(windows1252);
 }
 
 }  // namespace loom

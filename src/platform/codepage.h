@@ -45,4 +45,12 @@ std::string EncodeWindows1252(std::u16string_view text);
 std::string Windows1252ToUtf8(std::string_view bytes);
 std::string Utf8ToWindows1252(std::string_view utf8);
 
+// Whether the user's locale (the first of LC_ALL, LC_CTYPE and LANG that is set and not empty)
+// names the UTF-8 encoding ("UTF-8" or "utf8" in its codeset, any letter case).
+bool LocaleIsUtf8();
+
+// Text meant for a person (a message, a report, help), from Windows-1252 bytes into the
+// locale's encoding: UTF-8 under a UTF-8 locale, otherwise the bytes as they are.
+std::string ForLocale(std::string_view windows1252);
+
 }  // namespace loom

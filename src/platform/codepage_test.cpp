@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 namespace loom {
 namespace {
 
@@ -48,6 +52,60 @@ TEST(CodepageTest, Conversions) {
   EXPECT_EQ(EncodeWindows1252(u"a\u4e2db"), "a?b");
   EXPECT_EQ(EncodeWindows1252(u"\U0001F600"), "?");
   EXPECT_EQ(Utf8ToWindows1252("\xc3\xa9\xff\xe2\x82"), "\xe9??");
+}
+
+// Sets or unsets the locale variables for one case and puts them back afterwards.
+class LocaleVariables {
+ public:
+  LocaleVariables(const char* all, const char* ctype, const char* lang) {
+    for (int i = 0; i < 3; ++i) {
+      const char* old = std::getenv(kNames[i]);
+      saved_[i] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    Set(0, all);
+    Set(1, ctype);
+    Set(2, lang);
+  }
+  ~LocaleVariables() {
+    for (int i = 0; i < 3; ++i) Set(i, saved_[i] ? saved_[i]->c_str() : nullptr);
+  }
+
+ private:
+  static void Set(int i, const char* value) {
+    if (value) {
+      setenv(kNames[i], value, 1);
+    } else {
+      unsetenv(kNames[i]);
+    }
+  }
+  static constexpr const char* kNames[3] = {"LC_ALL", "LC_CTYPE", "LANG"};
+  std::optional<std::string> saved_[3];
+};
+
+TEST(CodepageTest, TextForAPersonIsInTheLocaleEncoding) {
+  struct Case {
+    const char* name;
+    const char* all;
+    const char* ctype;
+    const char* lang;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"LANG UTF-8", nullptr, nullptr, "de_DE.UTF-8", true},
+      {"utf8 in any case", nullptr, "en_US.Utf8", nullptr, true},
+      {"LC_ALL wins over LANG", "C", nullptr, "C.UTF-8", false},
+      {"LC_CTYPE wins over LANG", nullptr, "en_GB.ISO-8859-1", "en_GB.UTF-8", false},
+      {"an empty LC_ALL is skipped", "", nullptr, "C.UTF-8", true},
+      {"nothing set", nullptr, nullptr, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LocaleVariables locale(c.all, c.ctype, c.lang);
+    EXPECT_EQ(LocaleIsUtf8(), c.utf8);
+    // An em dash, é and a NUL: UTF-8 under a UTF-8 locale, the bytes as they are otherwise.
+    EXPECT_EQ(ForLocale(std::string("\x97\xe9\0a", 4)),
+              c.utf8 ? std::string("\xe2\x80\x94\xc3\xa9\0a", 7) : std::string("\x97\xe9\0a", 4));
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -502,6 +503,55 @@ int File::Open(std::string_view name, Mode mode) {
   return 0;
 }
 
+int File::OpenDescriptor(int fd, std::string_view name) {
+  Close();
+  name_ = std::string(name);
+  int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  if (copy < 0) return Fail(errno);
+  fd_ = copy;
+  lastCode_ = 0;
+  return 0;
+}
+
+int File::OpenAnonymous() {
+  Close();
+  const char* tmp = std::getenv("TMPDIR");
+  std::string folder = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+  name_ = folder;
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    // A file system without nameless files: a named one, unlinked at once.
+    std::string pattern = folder + (folder.back() == '/' ? "" : "/") + ".~loom-XXXXXX";
+    fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd >= 0) ::unlink(pattern.c_str());
+  }
+  if (fd < 0) return Fail(errno);
+  fd_ = fd;
+  lastCode_ = 0;
+  return 0;
+}
+
+bool File::IsStream() const {
+  struct stat st;
+  return fd_ >= 0 && ::fstat(fd_, &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+bool File::IsStillNamed() const {
+  struct stat open;
+  struct stat named;
+  return fd_ >= 0 && ::fstat(fd_, &open) == 0 && ::stat(name_.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+         open.st_ino == named.st_ino;
+}
+
+bool File::ReadyToRead() const {
+  if (fd_ < 0) return true;
+  pollfd one{fd_, POLLIN, 0};
+  int ready;
+  while ((ready = ::poll(&one, 1, 0)) < 0 && errno == EINTR) {
+  }
+  return ready != 0;
+}
+
 std::optional<size_t> File::Read(char* buffer, size_t size) {
   if (fd_ < 0) {
     Fail(EBADF);
@@ -514,8 +564,16 @@ std::optional<size_t> File::Read(char* buffer, size_t size) {
   while (true) {
     ssize_t got = ::read(fd_, buffer, size);
     if (got >= 0) return static_cast<size_t>(got);
-    if (errno != EINTR) {
-      Fail(errno);
+    int err = errno;
+    // A stream handed over in non-blocking mode (a parent that set it on a shared descriptor)
+    // has nothing yet: wait for it as a blocking read would.
+    if (err == EAGAIN || err == EWOULDBLOCK) {
+      pollfd one{fd_, POLLIN, 0};
+      if (::poll(&one, 1, -1) >= 0) continue;
+      err = errno;
+    }
+    if (err != EINTR) {
+      Fail(err);
       return std::nullopt;
     }
     if (StopChecked()) {
@@ -532,6 +590,11 @@ int File::Write(std::string_view data) {
     ssize_t written = ::write(fd_, data.data(), data.size());
     if (written < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        // A non-blocking stream that is full: wait until it takes more.
+        pollfd one{fd_, POLLOUT, 0};
+        if (::poll(&one, 1, -1) >= 0 || errno == EINTR) continue;
+      }
       return Fail(errno);
     }
     data.remove_prefix(static_cast<size_t>(written));
@@ -596,12 +659,24 @@ int File::Close() {
 
 int FileLock::Acquire(std::string_view name) {
   Release();
-  if (int code = file_.Open(name, File::Mode::kCreate)) return code;
-  if (int code = file_.TryLock()) {
+  // A holder that releases deletes the file while it still holds the lock: a file opened just
+  // before that has no name any more once it is locked, and the lock is taken again.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (int code = file_.Open(name, File::Mode::kCreate)) return code;
+    if (int code = file_.TryLock()) {
+      file_.Close();
+      return code;
+    }
+    if (file_.IsStillNamed()) return 0;
     file_.Close();
-    return code;
   }
-  return 0;
+  return kIoLocked;
+}
+
+void FileLock::Release() {
+  if (!file_.IsOpen()) return;
+  ::unlink(file_.Name().c_str());
+  file_.Close();
 }
 
 }  // namespace loom

@@ -180,6 +180,21 @@ class File {
 
   // Opens name (resolved ignoring case); returns 0 or the code. An open file is closed first.
   int Open(std::string_view name, Mode mode);
+  // Opens a copy of the descriptor fd (standard input or output), which stays open when this
+  // file is closed; name is what Name() reports. Returns 0 or the code (6 for a closed fd).
+  int OpenDescriptor(int fd, std::string_view name);
+  // Opens a private temporary file for reading and writing in $TMPDIR (or /tmp). It has no name
+  // in any folder, so it is gone when it is closed, however the process ends. Returns 0 or the
+  // code.
+  int OpenAnonymous();
+  // True when the open file is not a regular file (a pipe, a terminal, a FIFO, a device, a
+  // socket): its size says nothing, it cannot be positioned, and a read may wait for its writer.
+  bool IsStream() const;
+  // True when a read would not wait: data or the end of the stream is there (always true for a
+  // regular file).
+  bool ReadyToRead() const;
+  // True when Name() still leads to the open file: it was neither deleted nor replaced since.
+  bool IsStillNamed() const;
   bool IsOpen() const { return fd_ >= 0; }
   // The name as opened (resolved on disk).
   const std::string& Name() const { return name_; }
@@ -214,15 +229,24 @@ class File {
 };
 
 // An advisory lock on a lock file, held from Acquire until Release or destruction (or the end of
-// the process, however it ends). The lock file is created when missing and never deleted, so
-// that every task locks the same file.
+// the process, however it ends). The lock file is created when missing and deleted when the lock
+// is released, so that tasks leave no lock files behind; one left by a task that died is taken
+// over. A lock taken on a file that lost its name in the meantime (its holder released it) is
+// taken again on the file that has the name now, so that two holders never lock two files of
+// one name.
 class FileLock {
  public:
+  FileLock() = default;
+  ~FileLock() { Release(); }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
   // Creates the file when missing and locks it without waiting: 0, kIoLocked when another open
   // file holds the lock (another process, or another FileLock of this one), or the code of the
   // failed creation. A lock already held is released first.
   int Acquire(std::string_view name);
-  void Release() { file_.Close(); }
+  // Deletes the lock file and releases the lock (nothing when none is held).
+  void Release();
   bool IsHeld() const { return file_.IsOpen(); }
 
  private:

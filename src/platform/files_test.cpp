@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "platform/home.h"
 #include "platform/temp_folder.h"
@@ -227,6 +232,122 @@ TEST(FilesTest, ProcessStreamNames) {
   if (::lstat("/dev/stdout", &st) == 0 && S_ISLNK(st.st_mode)) {
     EXPECT_TRUE(IsProcessStreamName("/dev/stdout"));
   }
+}
+
+TEST(FilesTest, DescriptorsStreamsAndTheNamelessCopy) {
+  TempFolder folder;
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  File regular, pipeEnd, device;
+  ASSERT_EQ(regular.Open(folder.Write("a.txt", "abc"), File::Mode::kRead), 0);
+  ASSERT_EQ(pipeEnd.OpenDescriptor(fds[0], "Clipboard"), 0);
+  ASSERT_EQ(device.Open("/dev/null", File::Mode::kRead), 0);
+  struct Case {
+    const char* name;
+    File& file;
+    bool stream;
+  };
+  const Case cases[] = {{"a regular file", regular, false}, {"a pipe", pipeEnd, true}, {"a device", device, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.file.IsStream(), c.stream);
+  }
+  EXPECT_EQ(pipeEnd.Name(), "Clipboard");
+  EXPECT_TRUE(regular.ReadyToRead());
+  // A pipe is ready when its writer wrote or went away, not while it waits for it.
+  EXPECT_FALSE(pipeEnd.ReadyToRead());
+  ASSERT_EQ(::write(fds[1], "x", 1), 1);
+  EXPECT_TRUE(pipeEnd.ReadyToRead());
+  char byte = 0;
+  EXPECT_EQ(pipeEnd.Read(&byte, 1), std::optional<size_t>(1));
+  ::close(fds[1]);
+  EXPECT_TRUE(pipeEnd.ReadyToRead());
+  EXPECT_EQ(pipeEnd.Read(&byte, 1), std::optional<size_t>(0));
+  // The copy of a descriptor closes alone: the descriptor itself stays open.
+  pipeEnd.Close();
+  EXPECT_EQ(::close(fds[0]), 0);
+  File closed;
+  EXPECT_EQ(closed.OpenDescriptor(fds[0], "Clipboard"), 6);
+
+  // The nameless file takes what is written and gives it back, and is seen in no folder.
+  const char* saved = std::getenv("TMPDIR");
+  const std::string savedValue = saved ? saved : "";
+  setenv("TMPDIR", folder.Path().c_str(), 1);
+  File copy;
+  ASSERT_EQ(copy.OpenAnonymous(), 0);
+  EXPECT_EQ(copy.Write("stream bytes"), 0);
+  EXPECT_EQ(copy.Seek(7), 0);
+  char back[5] = {};
+  EXPECT_EQ(copy.Read(back, 5), std::optional<size_t>(5));
+  EXPECT_EQ(std::string(back, 5), "bytes");
+  FileSearch search;
+  EXPECT_EQ(search.First(folder / "*", kFaAnyFile), 0);
+  EXPECT_EQ(search.Current().name, "a.txt");
+  EXPECT_EQ(search.Next(), kIoNoMoreFiles);
+  if (saved) {
+    setenv("TMPDIR", savedValue.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+}
+
+// A stream handed over in non-blocking mode is read and written as a blocking one would be.
+TEST(FilesTest, NonBlockingStreamsWait) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  for (int fd : fds) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  File in, out;
+  ASSERT_EQ(in.OpenDescriptor(fds[0], "in"), 0);
+  ASSERT_EQ(out.OpenDescriptor(fds[1], "out"), 0);
+  ::close(fds[0]);
+  ::close(fds[1]);
+  // More than a pipe holds: the writer waits for the reader, the reader for the writer.
+  const std::string data(1 << 20, 'd');
+  std::thread writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(out.Write(data), 0);
+    out.Close();
+  });
+  std::string got;
+  char buffer[65536];
+  while (true) {
+    std::optional<size_t> n = in.Read(buffer, sizeof buffer);
+    ASSERT_TRUE(n.has_value()) << in.LastCode();
+    if (*n == 0) break;
+    got.append(buffer, *n);
+  }
+  writer.join();
+  EXPECT_EQ(got.size(), data.size());
+}
+
+TEST(FilesTest, LockFilesGoWithTheirLocks) {
+  TempFolder folder;
+  const std::string name = folder / ".~Job-Log.txt.lock";
+  FileLock first;
+  FileLock second;
+  ASSERT_EQ(first.Acquire(name), 0);
+  EXPECT_TRUE(FileExists(name));
+  EXPECT_EQ(second.Acquire(name), kIoLocked);
+  EXPECT_FALSE(second.IsHeld());
+  first.Release();
+  EXPECT_FALSE(FileExists(name));
+  EXPECT_EQ(second.Acquire(name), 0);
+  second.Release();
+  // A lock file left by a task that died is taken over, and goes when its new lock does.
+  folder.Write(".~Job-Log.txt.lock", "");
+  {
+    FileLock taker;
+    EXPECT_EQ(taker.Acquire(name), 0);
+  }
+  EXPECT_FALSE(FileExists(name));
+  // A lock whose file was deleted under it (its holder released it) is no lock on the name.
+  File stale;
+  ASSERT_EQ(stale.Open(folder.Write(".~Other.lock", ""), File::Mode::kRead), 0);
+  EXPECT_TRUE(stale.IsStillNamed());
+  ASSERT_EQ(RemoveFile(folder / ".~Other.lock"), 0);
+  EXPECT_FALSE(stale.IsStillNamed());
+  folder.Write(".~Other.lock", "");
+  EXPECT_FALSE(stale.IsStillNamed());
 }
 
 TEST(FilesTest, HomeFolder) {

@@ -1,6 +1,8 @@
 // The process-wide host and the console host of programs without a window.
 #include "platform/host.h"
 
+#include "platform/codepage.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <termios.h>
@@ -78,7 +80,7 @@ void SetCurrentHost(Host* host) { currentHost = host; }
 
 void ConsoleHost::WriteMessage(std::string_view text) {
   if (silent_) return;
-  std::string line(text);
+  std::string line = ForLocale(text);
   if (line.empty() || line.back() != '\n') line += '\n';
   WriteAll(STDERR_FILENO, line);
 }
@@ -114,7 +116,7 @@ std::optional<std::string> ConsoleHost::InputBox(std::string_view caption, std::
     question += "]";
   }
   question += ": ";
-  WriteAll(tty, question);
+  WriteAll(tty, ForLocale(question));
 
   termios saved{};
   bool restore = false;
@@ -143,6 +145,7 @@ std::optional<std::string> ConsoleHost::InputBox(std::string_view caption, std::
   ::close(tty);
   if (!gotLine) return std::nullopt;  // end of input: cancelled
   if (!answer.empty() && answer.back() == '\r') answer.pop_back();
+  if (LocaleIsUtf8()) answer = Utf8ToWindows1252(answer);
   if (answer.empty() && !hideEcho) answer = std::string(defaultText);
   return answer;
 }
@@ -187,6 +190,9 @@ void ConsoleHost::SetClipboardText(std::string_view text) {
   clipboardWritten_ = text.size();
   clipboardHash_ = HashBytes(text);
 }
+
+int ConsoleHost::ClipboardInputStream() const { return STDIN_FILENO; }
+int ConsoleHost::ClipboardOutputStream() const { return STDOUT_FILENO; }
 
 bool ConsoleHost::OpenUrl(std::string_view url) { return Spawn("xdg-open", {std::string(url)}); }
 

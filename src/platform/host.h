@@ -63,6 +63,11 @@ class Host {
   virtual int ClipboardWriteError() const { return 0; }
   // 0 when GetClipboardText read the whole text, else the IoErrorText code of the failed read.
   virtual int ClipboardReadError() const { return 0; }
+  // The clipboard as a stream: the descriptor that input from the clipboard is read from and the
+  // one that output to it is written to, as the task goes. -1 (the default) when the clipboard
+  // holds a text (a desktop's), which is taken whole before and handed over whole after.
+  virtual int ClipboardInputStream() const { return -1; }
+  virtual int ClipboardOutputStream() const { return -1; }
 
   // Opens a link (web, mail, file) with the desktop's handler. False when that failed.
   virtual bool OpenUrl(std::string_view url) = 0;
@@ -110,7 +115,8 @@ inline uint32_t GetTickCount() { return CurrentHost().TickCount(); }
 // The host of programs without a window: messages and reports to standard error (nothing when
 // silent), questions answered OK and Yes whatever their default button (nobody is there to
 // press it), input boxes on the terminal (cancelled when there is none), the clipboard read from
-// standard input and written to standard output.
+// standard input and written to standard output: as streams by the engine (ClipboardInputStream,
+// ClipboardOutputStream), or whole through GetClipboardText and SetClipboardText.
 class ConsoleHost : public Host {
  public:
   ConsoleHost() = default;
@@ -138,6 +144,8 @@ class ConsoleHost : public Host {
   // Why reading standard input failed (a folder, a device error), or 0; the text read before
   // the failure is what GetClipboardText returns.
   int ClipboardReadError() const override { return stdinError_; }
+  int ClipboardInputStream() const override;
+  int ClipboardOutputStream() const override;
   bool OpenUrl(std::string_view url) override;
   bool StartProgram(std::string_view path, const std::vector<std::string>& args,
                     std::string_view workingFolder) override;

@@ -44,6 +44,8 @@ class TestHost : public Host {
   }
   int ClipboardWriteError() const override { return clipboardWriteError; }
   int ClipboardReadError() const override { return clipboardReadError; }
+  int ClipboardInputStream() const override { return inputStream; }
+  int ClipboardOutputStream() const override { return outputStream; }
   bool OpenUrl(std::string_view url) override;
   bool StartProgram(std::string_view path, const std::vector<std::string>& args,
                     std::string_view workingFolder) override;
@@ -62,6 +64,10 @@ class TestHost : public Host {
   int clipboardWriteError = 0;
   // What ClipboardReadError reports after GetClipboardText.
   int clipboardReadError = 0;
+  // Descriptors that make the clipboard a stream (as LoomRun's standard input and output); -1
+  // keeps it a text.
+  int inputStream = -1;
+  int outputStream = -1;
   std::vector<std::string> openedUrls;
   // Each started program: the path followed by its arguments.
   std::vector<std::vector<std::string>> startedPrograms;

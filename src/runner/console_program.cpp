@@ -1,25 +1,32 @@
 // LoomRun: the same task as the desktop program, with its fields taken from the command line
-// and the host defaults, messages on standard error and the clipboard on standard input and
-// output.
+// and the host defaults, messages on standard error, and the clipboard as streams on standard
+// input and output.
 #include "runner/console_program.h"
 
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "common/messages.h"
 #include "common/search_path.h"
 #include "common/settings.h"
+#include "common/text.h"
 #include "engine/engine_info.h"
 #include "engine/engine_state.h"
 #include "engine/error_report.h"
 #include "engine/errors.h"
-#include "platform/host.h"
+#include "engine/record_reader.h"
+#include "platform/codepage.h"
 #include "platform/home.h"
+#include "platform/host.h"
 #include "runner/command_line.h"
+#include "runner/console_options.h"
 #include "runner/host_customisation.h"
 #include "runner/task_run.h"
+#include "script/compiler.h"
 #include "script/config.h"
 
 namespace loom {
@@ -40,16 +47,35 @@ void InstallSignalHandlers() {
   // (a terminal or a pipe whose writer sends nothing) would otherwise keep it waiting.
   action.sa_flags = SA_RESETHAND;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  for (int signal : {SIGINT, SIGTERM}) {
+    // A signal ignored when the program starts (nohup, a background job of a shell without job
+    // control) stays ignored, as the one who started it meant.
+    struct sigaction current {};
+    if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+    sigaction(signal, &action, nullptr);
+  }
   // A signal ends an open or a read that waits (a FIFO without a writer) as a cancel.
   SetStopCheck([] { return g_signal != 0; });
+}
+
+// The rows of the error file that say where an error happened, those that have a value, after
+// an empty line: "Processing step", "Input File Name" and "Records Read".
+std::string ErrorLocationRows(const std::string& processingStep) {
+  SetLabelLayout(26, '.', 0);
+  std::string rows;
+  auto row = [&rows](std::string_view label, const std::string& value) {
+    if (!value.empty()) rows.append("\r\n").append(LabelledValue(label, value, "[Null]"));
+  };
+  row("Processing step", processingStep);
+  row("Input File Name", EngineState.ActualIFN);
+  row("Records Read", EngineState.ReadLines == "0" ? std::string() : EngineState.ReadLines);
+  return rows.empty() ? rows : "\r\n" + rows;
 }
 
 // The console host with a progress line on a terminal.
 class LoomRunHost : public ConsoleHost {
  public:
-  LoomRunHost() : progress_(isatty(STDERR_FILENO) == 1) {}
+  LoomRunHost() : progress_(isatty(STDERR_FILENO) == 1), outputToTerminal_(isatty(STDOUT_FILENO) == 1) {}
 
   void ClearProgress() {
     if (shown_) std::fputs("\r\x1b[K", stderr);
@@ -64,37 +90,40 @@ class LoomRunHost : public ConsoleHost {
     ClearProgress();
     ConsoleHost::ShowPlainMessage(caption, text);
   }
+  // The report ends with where the error happened, as the error file says it.
   void ShowErrorReportDialog(const ErrorReportView& report) override {
     ClearProgress();
-    ConsoleHost::ShowErrorReportDialog(report);
-  }
-  // Clipboard output goes to standard output, often the same terminal as the progress line.
-  void SetClipboardText(std::string_view text) override {
-    ClearProgress();
-    ConsoleHost::SetClipboardText(text);
+    ErrorReportView shown = report;
+    shown.message += ErrorLocationRows(report.processingStep);
+    ConsoleHost::ShowErrorReportDialog(shown);
   }
 
  protected:
-  // Ctrl+C while standard input is awaited (a terminal, a writer that is slow or stuck) ends the
-  // wait; the task is then cancelled before its first step.
-  bool StopReadingInput() override { return g_signal != 0; }
-
   void PumpEvents() override {
     if (!progress_ || !EngineState.EngineOpen) return;
+    // Output that goes to the same terminal as the line would be broken up by it.
+    if (EngineState.ClipboardOutput == "Y" && outputToTerminal_) return;
     uint32_t now = TickCount();
     if (shown_ && now - lastDraw_ < 250) return;
     lastDraw_ = now;
     std::string name = EngineState.ActualIFN;
     if (name.size() > 40) name = "..." + name.substr(name.size() - 37);
-    std::fprintf(stderr, "\r\x1b[K%s  %lld of %lld bytes  %s records", name.c_str(),
-                 static_cast<long long>(EngineState.BytesIn), static_cast<long long>(EngineState.InputFileSize),
-                 EngineState.ReadLines.c_str());
+    name = ForLocale(name);
+    if (InputIsStream()) {
+      std::fprintf(stderr, "\r\x1b[K%s  %lld bytes  %s records", name.c_str(),
+                   static_cast<long long>(EngineState.BytesIn), EngineState.ReadLines.c_str());
+    } else {
+      std::fprintf(stderr, "\r\x1b[K%s  %lld of %lld bytes  %s records", name.c_str(),
+                   static_cast<long long>(EngineState.BytesIn), static_cast<long long>(EngineState.InputFileSize),
+                   EngineState.ReadLines.c_str());
+    }
     std::fflush(stderr);
     shown_ = true;
   }
 
  private:
   bool progress_;
+  bool outputToTerminal_;
   bool shown_ = false;
   std::string lastMessage_;
   uint32_t lastDraw_ = 0;
@@ -104,8 +133,8 @@ class ConsoleFrontEnd : public TaskFrontEnd {
  public:
   explicit ConsoleFrontEnd(LoomRunHost& host) : host_(host) {}
   // The steps are about to begin. Opening the engine clears StopRequested when it completes, so
-  // a Ctrl+C that came while it ran (reading standard input can take as long as the writer
-  // needs) would be lost and the task would run on with what it got; it cancels the task here.
+  // a Ctrl+C that came while it ran (opening a FIFO can take as long as its writer needs) would
+  // be lost and the task would run on with what it got; it cancels the task here.
   void SetRunningState(bool running) override {
     if (running && g_signal != 0) EngineState.StopRequested = true;
     if (!running) host_.ClearProgress();
@@ -169,21 +198,44 @@ TaskSettings BuildTaskSettings(const CommandLineValues& line, const std::string&
 
 int FinalStatus(int otherwise) { return TaskExitStatus(otherwise, g_signal); }
 
-void PrepareProgram() {
+// The current folder, ending in "/"; the home folder when it cannot be named (it was deleted).
+std::string CurrentFolder() {
+  std::error_code error;
+  std::string folder = std::filesystem::current_path(error).string();
+  if (error || folder.empty()) return HomeFolder();
+  return folder.back() == '/' ? folder : folder + "/";
+}
+
+// The program's records as LoomRun starts a task. Names without a folder are looked for in the
+// current folder before the search path, and outputs without a folder are written there, as
+// every other command-line tool does; the default output folder of LoomTool.ini is neither read
+// nor checked nor written.
+void PrepareProgram(const ConsoleOptions& options) {
   ResetEngineRecords();
   ApplyHostCustomisation();
   NormaliseDefaultOutputName();
   SetSettingsFile(HomeFolder() + EngineInfo.ProjectName + ".ini");
   SetMessageCaption(EngineInfo.ProjectName);
-  LoadSearchPath(EngineInfo.DefaultOutputFolder);
+  const std::string current = CurrentFolder();
+  LoadSearchPathFolders();
+  std::vector<std::string> folders{current};
+  for (const std::string& folder : SearchPath()) {
+    if (folder != current) folders.push_back(folder);
+  }
+  SetSearchPath(std::move(folders));
+  EngineInfo.DefaultOutputFolder = current;
+  EngineInfo.UseDefaultOutputFolder = true;
+  if (options.logFile) EngineInfo.LogFileName = FullNameInFolder(*options.logFile, current);
+  if (options.errorFile) EngineInfo.ErrorLogFileName = FullNameInFolder(*options.errorFile, current);
   if (EngineInfo.LogFileName.empty()) EngineInfo.LogFileName = HomeFolder() + EngineInfo.ProjectName + "-Log.txt";
   if (EngineInfo.ErrorLogFileName.empty()) EngineInfo.ErrorLogFileName = EngineInfo.ProjectName + "-Error.txt";
+  SetCommandLineScript(options.scriptText);
 }
 
-const char* kUsage =
-    "Usage: LoomRun [/I\"input\"] [/O\"output\"] [/S\"script\"] [/U\"support\"] [/X\"x\"] [/Y\"y\"] [/Z\"z\"]\n"
-    "               [/EY|/EN] [/CS|/CA] [/T] [/_] [/?] [--help] [--version]\n"
-    "\"Clipboard\" or \"-\" as the input or output means standard input or standard output.\n\n";
+void Print(std::FILE* stream, const std::string& text) {
+  std::fputs(ForLocale(text).c_str(), stream);
+  std::fflush(stream);
+}
 
 }  // namespace
 
@@ -191,22 +243,25 @@ int RunConsoleProgram(const std::vector<std::string>& args) {
   LoomRunHost host;
   SetCurrentHost(&host);
   struct RestoreHost {
-    ~RestoreHost() { SetCurrentHost(nullptr); }
+    ~RestoreHost() {
+      ReleaseTaskLocks();  // their lock files go with them
+      SetCurrentHost(nullptr);
+      SetCommandLineScript(std::nullopt);
+    }
   } restoreHost;
   InstallSignalHandlers();
-  PrepareProgram();
+  ConsoleOptions options = ReadConsoleOptions(args);
+  PrepareProgram(options);
 
-  for (const std::string& arg : args) {
-    if (arg == "--help") {
-      std::fputs(kUsage, stdout);
-      std::fputs(SwitchSummaryText('?').c_str(), stdout);
-      return kExitSuccess;
-    }
-    if (arg == "--version") {
-      std::printf("LoomRun (%s) %s, %s %s\n", EngineInfo.ProjectName.c_str(), kToolVersion,
-                  TEngineIdentity::DisplayName, TEngineIdentity::Version);
-      return kExitSuccess;
-    }
+  if (options.help) {
+    Print(stdout, ConsoleUsageText());
+    return kExitSuccess;
+  }
+  if (options.version) {
+    std::printf("LoomRun (%s) %s, %s %s\n", EngineInfo.ProjectName.c_str(), kToolVersion,
+                TEngineIdentity::DisplayName, TEngineIdentity::Version);
+    std::fflush(stdout);
+    return kExitSuccess;
   }
 
   // A LOOM_HOME that names no folder: nothing is written anywhere else in its place.
@@ -215,20 +270,21 @@ int RunConsoleProgram(const std::vector<std::string>& args) {
     return kExitRefused;
   }
 
-  CommandLineValues line = ReadCommandLine(args);
+  CommandLineValues line = ReadCommandLine(options.switches);
   SetCloseMode(static_cast<TCloseMode>(line.CloseMode));
   host.SetSilent(line.CloseMode == 'A');
   SetTestMode(line.TestMode);
-  for (char letter : line.SummaryLetters) {
-    if (letter == '?') {
-      std::fputs(SwitchSummaryText('?').c_str(), stdout);
-    } else {
-      std::fputs(SwitchSummaryText(letter).c_str(), stderr);
-    }
-  }
+  for (char letter : line.SummaryLetters) Print(letter == '?' ? stdout : stderr, SwitchSummaryText(letter));
   // The task's locks are taken before anything writes the error file, so that a run refused
   // because another one is using its log and error file never touches them.
   if (!AcquireTaskLocks()) return kExitRefused;
+  if (options.error.empty() && options.scriptText && line.ScriptFile) {
+    options.error = "A script cannot be given both with -e (--script-text) and with /S";
+  }
+  if (!options.error.empty()) {
+    ShowErrorReport(options.error, false);
+    return kExitRefused;
+  }
   if (!line.ErrorMessage.empty()) {
     ShowErrorReport(line.ErrorMessage, false);
     return kExitRefused;
@@ -237,11 +293,14 @@ int RunConsoleProgram(const std::vector<std::string>& args) {
   if (!line.SummaryLetters.empty()) return kExitSuccess;
 
   // The Config step of the script runs first, as when the script is chosen in the window.
-  std::string scriptName = line.ScriptFile.value_or(EngineInfo.DefaultScript.empty() ? "None" : EngineInfo.DefaultScript);
+  std::string scriptName = options.scriptText ? std::string(kCommandLineScriptName)
+                                              : line.ScriptFile.value_or(EngineInfo.DefaultScript.empty()
+                                                                             ? "None"
+                                                                             : EngineInfo.DefaultScript);
   std::string located = scriptName;
   // The placeholder of an unused field names no script: nothing to look for and no Config step.
   if (scriptName != "None" && scriptName != kOptionNotUsed) {
-    if (!LocateFile(located, true, true)) {
+    if (!options.scriptText && !LocateFile(located, true, true)) {
       ShowPlainMessage("The script " + scriptName + " cannot be found");
     } else {
       ResetConfigValues();

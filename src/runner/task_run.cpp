@@ -26,6 +26,7 @@
 #include "platform/host.h"
 #include "script/compiler.h"
 #include "script/executor.h"
+#include "script/script_state.h"
 
 namespace loom {
 
@@ -269,6 +270,16 @@ void TakeEndTick(uint32_t startTick) {
   }
 }
 
+// Whether the compiled script has a line that can move back in its input (Rewind, Bookmark):
+// a stream input then needs a copy to move back in.
+bool ScriptMayMoveBack() {
+  if (!ScriptPresent()) return false;
+  for (const TScriptLine* line = ScriptState.Script.FirstLine(); line != nullptr; line = line->Next) {
+    if (line->Command == kCmdRewind || line->Command == kCmdBookmark) return true;
+  }
+  return false;
+}
+
 bool AutoviewWanted(const TaskSettings& settings) {
   return EngineErrors[EngineState.LastErrorCategory].ErrorCode < 200 && settings.Autoview &&
          settings.CloseMode == 'N' && settings.OutputName != "None" && EngineState.BytesOut > 0;
@@ -384,6 +395,7 @@ void RunTask(const TaskSettings& settings, const std::string& inputSpec, const s
   // The log is created before anything is written to the output: a task refused by its input or
   // its log leaves the output and its backup as they were.
   try {
+    SetInputMayMoveBack(ScriptMayMoveBack());
     OpenEngine(inputSpec, outputName);
     OpenLog();
   } catch (const EParse& error) {

@@ -492,6 +492,12 @@ void CompileScript() {
   CompileScriptText(*text);
 }
 
+namespace {
+std::optional<std::string> CommandLineScript;
+}  // namespace
+
+void SetCommandLineScript(std::optional<std::string> text) { CommandLineScript = std::move(text); }
+
 bool PrepareScript(const std::string& name) {
   EngineState.Phase = "file validation";
   ScriptState.Present = false;
@@ -501,6 +507,14 @@ bool PrepareScript(const std::string& name) {
     return true;
   }
   try {
+    if (CommandLineScript && name == kCommandLineScriptName) {
+      ReleaseScript();
+      ScriptState.FileName = name;
+      EngineState.Phase = "Compile Pass 1";
+      CompileScriptText(*CommandLineScript);
+      ScriptState.Present = true;
+      return true;
+    }
     if (HasWildcardOrList(name)) {
       RaiseEngineError(kCatCompilation, "You cannot use the wildcard characters ? * ; in the script file name", name);
     }

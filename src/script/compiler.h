@@ -2,6 +2,7 @@
 // compilation error reports and the warning about variables referenced only once.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,13 @@ namespace loom {
 // (category 16). Returns true when there was nothing to compile or the script compiled; then
 // ScriptPresent() tells which.
 bool PrepareScript(const std::string& name);
+
+// The name of a script given as text instead of a file (LoomRun's -e), as messages, the log and
+// the error file show it.
+inline constexpr const char* kCommandLineScriptName = "[command line]";
+// The text that PrepareScript compiles for the name kCommandLineScriptName (looked up nowhere);
+// nothing (the default) makes that name an ordinary file name again.
+void SetCommandLineScript(std::optional<std::string> text);
 
 // Compiles ScriptFileName(): pass 1 (lines, grammar, Config rules, block linking), pass 2
 // (Break and Continue linked to their Again, Calls checked) and the referenced-once warning

@@ -2,12 +2,13 @@
 # LoomRun under failing output and interruption, end to end:
 #   dev-full-append  appending (/EY) to /dev/full is a File problem: exit status 220, the error
 #                    file and the log's error footer say so, and the device stays a device.
-#   dev-full-stdout  the output "-" (standard output, LoomRun's clipboard) going to /dev/full is a
+#   dev-full-stdout  the output "-" (standard output, a stream) going to /dev/full is a
 #                    File problem too (exit 220, the error file), not a success that lost the output.
 #   stdin-folder     standard input that cannot be read (a folder) as the input "-" is a File
 #                    problem (exit 220, the error file), not an empty input that passes for success.
-#   progress-cleared on a terminal, the progress line is cleared before the output "-" is written
-#                    to the same terminal, so the first output line does not follow it.
+#   progress-cleared on a terminal, no progress line is drawn while the output "-" goes to the same
+#                    terminal (it would break up the output); with a file as output it is drawn
+#                    and cleared at the end.
 #   sigint           SIGINT in the middle of a 100 MB input: exit status 130, the log closed with
 #                    its error footer, the error file says "Processing cancelled", the output holds
 #                    whole records of the input, and no temporary file is left behind.
@@ -71,6 +72,10 @@ expect_ends() {  # expect_ends <pid> <writer pid> <message>: the process ends wi
 }
 
 printf 'OutEnd $Data\r\n' > ScrCopy.txt
+# A background job of a shell without job control ignores SIGINT, and LoomRun keeps a signal that
+# is ignored when it starts ignored; the checks that interrupt a background LoomRun turn job
+# control on, as an interactive shell has it.
+case $check in sigint*) set -m ;; esac
 
 case $check in
   dev-full-append)
@@ -91,9 +96,9 @@ case $check in
     "$loomrun" /Iin.txt /O- /SScrCopy.txt > /dev/full 2> .stderr
     status=$?
     [ $status -eq 220 ] || fail "exit status $status, expected 220"
-    expect_in LoomTool-Error.txt "Could not hand the output over to the clipboard"
+    expect_in LoomTool-Error.txt "Could not write to Clipboard"
     expect_in LoomTool-Error.txt "File problem"
-    expect_in .stderr "Could not hand the output over to the clipboard"
+    expect_in .stderr "Could not write to Clipboard"
     ;;
 
   stdin-folder)
@@ -101,17 +106,21 @@ case $check in
     "$loomrun" /I- /OOut.txt /SScrCopy.txt < folder > .stdout 2> .stderr
     status=$?
     [ $status -eq 220 ] || fail "exit status $status, expected 220"
-    expect_in LoomTool-Error.txt "Could not read the clipboard"
-    expect_in .stderr "Could not read the clipboard"
+    expect_in LoomTool-Error.txt "Could not read Clipboard"
+    expect_in .stderr "Could not read Clipboard"
     ;;
 
   progress-cleared)
     command -v script > /dev/null || { echo "no script command here"; exit 77; }
-    seq 1 200000 > in.txt
+    seq 1 400000 > in.txt
+    # Output to the same terminal goes out as the task runs: no progress line is drawn among it.
     script -qec "\"$loomrun\" /Iin.txt /O- /SScrCopy.txt" /dev/null > tty.txt 2>&1 || fail "the run failed"
+    if grep -aq 'records' tty.txt; then fail "a progress line among the output: $(grep -aoP '.{0,20}records' tty.txt | head -1)"; fi
+    [ "$(tr -d '\r' < tty.txt | grep -c '')" -eq 400000 ] || fail "the output is not every record, alone on the terminal"
+    # Output to a file: the progress line is drawn and cleared at the end (nothing follows it).
+    script -qec "\"$loomrun\" /Iin.txt /OOut.txt /SScrCopy.txt" /dev/null > tty.txt 2>&1 || fail "the run failed"
     grep -aq 'records' tty.txt || { echo "the run was too quick to draw a progress line"; exit 77; }
-    # Each progress text ends where the next redraw or the clearing begins (a carriage return).
-    if grep -aqP 'records(?!\r)' tty.txt; then fail "output written after the progress line: $(grep -aoP 'records.{0,8}' tty.txt | tail -1)"; fi
+    [ "$(tail -c 4 tty.txt | od -An -tx1 | tr -d ' ')" = '0d1b5b4b' ] || fail "the progress line was not cleared at the end"
     ;;
 
   sigint)
@@ -140,10 +149,9 @@ case $check in
     [ "$(tail -c 2 Out.txt | od -An -c | tr -d ' ')" = '\r\n' ] || fail "the output ends inside a record"
     tr -d '\r' < Out.txt | cmp -s - <(head -n "$lines" big.txt) || fail "the output is not the first $lines records"
     [ "$(grep -c $'\r$' Out.txt)" -eq "$lines" ] || fail "a record of the output lacks its CR LF"
-    # Nothing else is left in the folder: no clipboard file, no half-written replacement (the lock
-    # files beside the log and the error file stay, so that every task locks the same files).
-    left=$(ls -A | grep -vxE 'big\.txt|ScrCopy\.txt|Out\.txt|LoomTool-Log\.txt|LoomTool-Error\.txt|\.stdout|\.stderr' |
-      grep -vxE '\.~LoomTool-(Log|Error)\.txt\.lock')
+    # Nothing else is left in the folder: no clipboard file, no half-written replacement, and no
+    # lock file beside the log and the error file (a task deletes them when it releases them).
+    left=$(ls -A | grep -vxE 'big\.txt|ScrCopy\.txt|Out\.txt|LoomTool-Log\.txt|LoomTool-Error\.txt|\.stdout|\.stderr')
     [ -z "$left" ] || fail "files left behind: $left"
     ;;
 
