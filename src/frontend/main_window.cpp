@@ -32,6 +32,8 @@
 #include "frontend/help_chooser.h"
 #include "frontend/help_window.h"
 #include "frontend/search_path_dialog.h"
+#include "platform/files.h"
+#include "platform/host.h"
 #include "runner/command_line.h"
 #include "viewer/window/viewer_window.h"
 
@@ -95,6 +97,9 @@ void SetShown(QWidget* widget, bool visible, bool enabled) {
   widget->setEnabled(enabled);
 }
 
+// The window whose presenter a wait for a stream asks (one main window a process).
+TfrmStartUp* g_streamWaitWindow = nullptr;
+
 }  // namespace
 
 TfrmStartUp::TfrmStartUp(std::vector<std::string> args, QWidget* parent)
@@ -125,6 +130,13 @@ TfrmStartUp::TfrmStartUp(std::vector<std::string> args, QWidget* parent)
   // Key preview: the window sees every key of its controls first.
   qApp->installEventFilter(this);
   activation_ = new ActivationWatcher(*this, [this] { presenter_.OnActivated(); });
+  // The task runs on this window's thread: a wait for a FIFO or a pipe keeps handling the
+  // window's events, and Cancel ends it.
+  g_streamWaitWindow = this;
+  SetStreamWaitCheck([] {
+    CurrentHost().ProcessMessagesNow();
+    return g_streamWaitWindow != nullptr && g_streamWaitWindow->presenter_.OnStreamWait();
+  });
 
   // Not sizeable; laid out for the system font, never smaller than the designed client area.
   QSize size = sizeHint().expandedTo(QSize(kMinimumWidth, kMinimumHeight));
@@ -132,7 +144,13 @@ TfrmStartUp::TfrmStartUp(std::vector<std::string> args, QWidget* parent)
   banner_->setPixmap(DefaultBanner(size.width(), kBannerHeight));
 }
 
-TfrmStartUp::~TfrmStartUp() { qApp->removeEventFilter(this); }
+TfrmStartUp::~TfrmStartUp() {
+  if (g_streamWaitWindow == this) {
+    SetStreamWaitCheck(nullptr);
+    g_streamWaitWindow = nullptr;
+  }
+  qApp->removeEventFilter(this);
+}
 
 void TfrmStartUp::BuildBanner(QVBoxLayout* layout) {
   auto* panel = new QFrame(this);

@@ -544,6 +544,7 @@ bool MainWindowPresenter::OnKey(MainKey key) {
     case MainKey::kEscape:
       if (configRunning_) {
         EngineState.StopRequested = true;
+        stopPressed_ = true;
       } else if (state_.cancelEnabled) {
         OnCancel();
       } else if (state_.exitEnabled) {
@@ -584,6 +585,13 @@ void MainWindowPresenter::OnExit() {
 void MainWindowPresenter::OnCancel() {
   if (!onStack_) return;
   EngineState.StopRequested = true;
+  stopPressed_ = true;
+}
+
+bool MainWindowPresenter::OnStreamWait() {
+  if (!onStack_) return false;
+  if (!running_ && !configRunning_) SetRunningState(true);
+  return stopPressed_;
 }
 
 void MainWindowPresenter::OnPath() {
@@ -667,6 +675,7 @@ void MainWindowPresenter::OnAutoStartTick() {
   // The exit status counts the errors of this attempt only.
   EngineState.ErrorRaised = false;
   onStack_ = true;
+  stopPressed_ = false;
   idleTicks_ = 0;
   TaskOutcome outcome = StartTask(settings, *this);
   onStack_ = false;
@@ -702,6 +711,7 @@ void MainWindowPresenter::OnRunConfigTick() {
   EngineState.OptionZ = Text(MainField::kOptionZ);
 
   onStack_ = true;
+  stopPressed_ = false;
   configRunning_ = true;
   configStartTick_ = GetTickCount();
   SetTimer(MainTimer::kProgress, true);
@@ -851,6 +861,7 @@ void MainWindowPresenter::OnProgressTick() {
 bool MainWindowPresenter::OnCloseRequested() {
   if (onStack_) {
     EngineState.StopRequested = true;
+    stopPressed_ = true;
     closeAfterRun_ = true;
     return false;
   }

@@ -174,6 +174,10 @@ class MainWindowPresenter : public TaskFrontEnd {
   // The window is asked to close: true when it may close now. While a task or a Config step
   // runs it is cancelled and the window closes once it has ended.
   bool OnCloseRequested();
+  // A task waits for a stream (a FIFO without its writer, a pipe with nothing in it yet): the
+  // window shows the running state, so that Cancel can end the wait. Returns whether the user
+  // asked to stop (Cancel, Escape, closing the window) since the task or Config step began.
+  bool OnStreamWait();
 
   // --- the runner's calls ---
   void SaveFields() override;
@@ -260,6 +264,8 @@ class MainWindowPresenter : public TaskFrontEnd {
   bool busy_ = false;
   bool configPending_ = false;
   bool onStack_ = false;
+  // The user asked the task or Config step on the stack to stop.
+  bool stopPressed_ = false;
   bool configRunning_ = false;
   bool running_ = false;
   bool ctrlHeld_ = false;

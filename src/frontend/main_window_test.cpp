@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
+#include <sys/stat.h>
 
 #include "common/search_path.h"
 #include "common/settings.h"
@@ -216,6 +218,34 @@ TEST_F(MainWindowTest, TheWidgetDumpIsWrittenWhenIdleAfterTheTaskOfSlashR) {
   EXPECT_NE(text.find("btnStart|QPushButton|1|1|Start|"), std::string::npos);
   // The task of /R ran before the dump.
   EXPECT_EQ(home.Read("Output.txt"), "one\r\ntwo\r\n");
+}
+
+TEST_F(MainWindowTest, AFifoWithoutAWriterKeepsTheWindowAliveAndCancelEndsTheWait) {
+  const std::string fifo = home.Path() + "feed";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  bool cancelShown = false;
+  // While the task waits for the FIFO's writer, the window still handles its events: the
+  // timer below fires, sees Cancel and presses it.
+  QTimer cancel;
+  QObject::connect(&cancel, &QTimer::timeout, [&] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* button = window->findChild<QPushButton*>("btnCancel");
+      if (button != nullptr && button->isVisible() && button->isEnabled()) {
+        cancelShown = true;
+        button->click();
+        cancel.stop();
+      }
+    }
+  });
+  cancel.start(100);
+  auto window = Open({"/I" + fifo, "/OOut.txt", "/R"});
+  QElapsedTimer clock;
+  clock.start();
+  while (cancel.isActive() && clock.elapsed() < 10000) QTest::qWait(50);
+  QTest::qWait(300);
+  EXPECT_TRUE(cancelShown) << home.Read("dialogs.txt");
+  EXPECT_TRUE(Child<QPushButton>(*window, "btnStart")->isEnabled());
+  EXPECT_NE(home.Read("dialogs.txt").find("Processing cancelled"), std::string::npos) << home.Read("dialogs.txt");
 }
 
 TEST_F(MainWindowTest, TheSwitchSummaryShowsHeadingsAndDashes) {

@@ -24,11 +24,34 @@ namespace loom {
 namespace {
 
 std::atomic<bool (*)()> g_stopCheck{nullptr};
+std::atomic<bool (*)()> g_streamWaitCheck{nullptr};
+constexpr int kStreamWaitSliceMs = 50;
 
 // Whether a call that a signal interrupted is to end as cancelled.
 bool StopChecked() {
   bool (*check)() = g_stopCheck.load();
   return check != nullptr && check();
+}
+
+// Waits until fd is ready for events (or has lost its other end), in slices that the stream
+// wait check handles events between. False when the check cancelled the wait.
+bool WaitReadyBetweenEvents(int fd, short events, bool (*check)()) {
+  while (true) {
+    pollfd one{fd, events, 0};
+    int ready = ::poll(&one, 1, kStreamWaitSliceMs);
+    if (ready > 0 || (ready < 0 && errno != EINTR)) return true;
+    if (check()) return false;
+  }
+}
+
+bool IsFifo(const std::string& name) {
+  struct stat st;
+  return ::stat(name.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+void ClearNonBlocking(int fd) {
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
@@ -188,6 +211,8 @@ std::string ResolveNewName(std::string_view name) {
 }
 
 void SetStopCheck(bool (*check)()) { g_stopCheck = check; }
+
+void SetStreamWaitCheck(bool (*check)()) { g_streamWaitCheck = check; }
 
 std::optional<FileInfo> GetFileInfo(std::string_view name, int* code) {
   std::string path = ResolveExistingName(name);
@@ -483,6 +508,9 @@ int File::Open(std::string_view name, Mode mode) {
       break;
   }
   if (int err = InjectedFileError(FileOperation::kOpen, name_)) return Fail(err);
+  if (bool (*check)() = g_streamWaitCheck.load(); check != nullptr && IsFifo(name_)) {
+    return OpenFifoBetweenEvents(flags, check);
+  }
   int fd;
   while ((fd = ::open(name_.c_str(), flags, 0666)) < 0 && errno == EINTR) {
     // Opening a FIFO waits for its other end; a stop request ends the wait.
@@ -498,6 +526,33 @@ int File::Open(std::string_view name, Mode mode) {
     ::close(fd);
     return Fail(EISDIR);
   }
+  fd_ = fd;
+  lastCode_ = 0;
+  return 0;
+}
+
+int File::OpenFifoBetweenEvents(int flags, bool (*check)()) {
+  // A FIFO opened without waiting: for reading that always succeeds, and the wait for a writer
+  // becomes a wait for its first bytes (or its going away, the end of the input); for writing it
+  // fails with ENXIO until a reader is there, so it is tried again a slice later.
+  int fd;
+  while (true) {
+    fd = ::open(name_.c_str(), flags | O_NONBLOCK, 0666);
+    if (fd >= 0) break;
+    if (errno == EINTR) continue;
+    if (errno != ENXIO) return Fail(errno);
+    ::poll(nullptr, 0, kStreamWaitSliceMs);
+    if (check()) {
+      lastCode_ = kIoCancelled;
+      return lastCode_;
+    }
+  }
+  if ((flags & O_ACCMODE) == O_RDONLY && !WaitReadyBetweenEvents(fd, POLLIN, check)) {
+    ::close(fd);
+    lastCode_ = kIoCancelled;
+    return lastCode_;
+  }
+  ClearNonBlocking(fd);
   fd_ = fd;
   lastCode_ = 0;
   return 0;
@@ -559,6 +614,11 @@ std::optional<size_t> File::Read(char* buffer, size_t size) {
   }
   if (int err = InjectedFileError(FileOperation::kRead, name_)) {
     Fail(err);
+    return std::nullopt;
+  }
+  if (bool (*check)() = g_streamWaitCheck.load(); check != nullptr && IsStream() &&
+      !WaitReadyBetweenEvents(fd_, POLLIN, check)) {
+    lastCode_ = kIoCancelled;
     return std::nullopt;
   }
   while (true) {

@@ -60,6 +60,13 @@ std::string ResolveNewName(std::string_view name);
 // otherwise the call is resumed. Nothing is consulted while none is set.
 void SetStopCheck(bool (*check)());
 
+// For a program whose user interface runs on the thread of the task (nothing there interrupts a
+// call with a signal): while an open or a read waits for a stream (a FIFO without its other end,
+// a pipe with nothing in it yet), the wait is cut into slices of about 50 ms and check is called
+// between them; it handles the window's events and returns true when the wait is to end as
+// cancelled (kIoCancelled). Without one set, such calls simply block.
+void SetStreamWaitCheck(bool (*check)());
+
 struct FileInfo {
   std::string name;         // full name as resolved on disk
   uint32_t attributes = 0;  // kFa* bits
@@ -222,6 +229,8 @@ class File {
 
  private:
   int Fail(int err);
+  // Open of a FIFO under a stream wait check (SetStreamWaitCheck).
+  int OpenFifoBetweenEvents(int flags, bool (*check)());
 
   int fd_ = -1;
   std::string name_;

@@ -89,6 +89,10 @@ class Host {
     CheckPumpClock();
   }
 
+  // Handles pending events now, whatever the clock says (a wait that the task cannot go on
+  // without: the user must still be able to press Cancel).
+  void ProcessMessagesNow() { PumpEvents(); }
+
   static constexpr uint32_t kPumpCheckInterval = 256;
   static constexpr uint32_t kPumpPeriodMs = 20;
 
