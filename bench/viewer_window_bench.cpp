@@ -1,7 +1,8 @@
 // Benchmark of the viewer window: a file of 99,999 lines of 80 characters (markup and word wrap
 // on, the line limit at 99,999) loaded and shown in the real widget, offscreen, from the
 // showing of the window to the end of the load. Prints the minimum, median and maximum of
-// several runs and the memory the process holds. Only an optimised build (build/release) gives
+// several runs, the longest time the window's events waited during a load (how responsive the
+// window stays: Esc, a click, a repaint), and the memory the process holds. Only an optimised build (build/release) gives
 // figures that mean anything.
 //
 //   loom_bench_viewer_window [runs]      (default 7)
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
   size_t lines = 0;
   bool incomplete = false;
   double afterLoad = 0;
+  double longestWait = 0;
   for (int run = 0; run < runs; ++run) {
     loom::TViewerParams params;
     params.fileName = file;
@@ -73,7 +75,12 @@ int main(int argc, char** argv) {
     timer.start();
     QPointer<loom::TfrmVevoZavura> viewer = loom::TfrmVevoZavura::Open(params);
     while (viewer && (viewer->Loading() || !viewer->Document().Loaded())) {
+      // The load takes its blocks between the events: one pass of the event loop is as long as
+      // a waiting event (a key, a click) can wait.
+      QElapsedTimer pass;
+      pass.start();
       QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      longestWait = std::max(longestWait, static_cast<double>(pass.nsecsElapsed()) / 1e6);
     }
     times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e9);
     lines = viewer->Document().Lines().size();
@@ -88,6 +95,7 @@ int main(int argc, char** argv) {
               lines, incomplete ? " (incomplete)" : "", bytes.size());
   std::printf("load and show, %d runs: min %.3f s, median %.3f s, max %.3f s\n", runs, times.front(),
               times[times.size() / 2], times.back());
+  std::printf("longest wait of an event during a load: %.1f ms\n", longestWait);
   std::printf("memory: %.1f MB before the first load (file bytes held by the benchmark: %.1f MB), %.1f MB with a "
               "viewer loaded, peak %.1f MB\n",
               before, bytes.size() / 1048576.0, afterLoad, StatusMegabytes("VmHWM"));
