@@ -40,3 +40,30 @@ function(loom_library name)
     endforeach()
   endif()
 endfunction()
+
+# loom_qt_tests(<library> [PLAIN <regex>] [DEFINITIONS <defs...>]): every <unit>_test.cpp of
+# the folder becomes its own test program, run offscreen. Widget tests share one QApplication
+# from loom_qt_test_main; tests whose name matches PLAIN need no application or make their own
+# (presenters, rule files, a whole program), so they get GoogleTest's own main.
+function(loom_qt_tests library)
+  cmake_parse_arguments(ARG "" "PLAIN" "DEFINITIONS" ${ARGN})
+  if(NOT LOOM_TESTS)
+    return()
+  endif()
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  foreach(test_source ${tests})
+    get_filename_component(test_name ${test_source} NAME_WE)
+    add_executable(${test_name} ${test_source})
+    if(ARG_PLAIN AND test_name MATCHES "${ARG_PLAIN}")
+      target_link_libraries(${test_name} PRIVATE ${library} GTest::gtest GTest::gtest_main GTest::gmock)
+    else()
+      target_link_libraries(${test_name} PRIVATE ${library} loom_qt_test_main Qt6::Test GTest::gtest GTest::gmock)
+    endif()
+    if(ARG_DEFINITIONS)
+      target_compile_definitions(${test_name} PRIVATE ${ARG_DEFINITIONS})
+    endif()
+    set_target_properties(${test_name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    gtest_discover_tests(${test_name} DISCOVERY_MODE PRE_TEST
+                         PROPERTIES ENVIRONMENT "LC_ALL=C;QT_QPA_PLATFORM=offscreen")
+  endforeach()
+endfunction()
