@@ -55,9 +55,13 @@ class TParseMemo {
   const TDecapsulator& To() const { return to_; }
   bool NextOccurrence() const { return nextOccurrence_; }
   const TParseControls& Controls() const { return controls_; }
+  // Whether both decapsulators are find strings (or empty) and neither Cut nor Relaxed is on:
+  // the shape that a Parse can follow without decoding or raising anything but a reversed span.
+  bool Plain() const { return plain_; }
 
  private:
   bool valid_ = false;
+  bool plain_ = false;
   uint8_t command_ = 0;
   std::string fromText_;
   std::string toText_;
