@@ -41,7 +41,7 @@ std::string& CommandContext::Scratch(int n) {
   return *moreScratch_[index];
 }
 
-std::string_view CommandContext::Parm(int n) {
+std::string_view CommandContext::ParmWithSuffix(int n) {
   if (!Has(n)) MissingParm(n);
   const TParm& parm = *line_->Parms[static_cast<size_t>(n - 1)];
   if (parm.Step == 0) return ItemValue(parm, buffer_);  // the scratch text is only written for a step
@@ -61,9 +61,10 @@ const std::string& CommandContext::Stored(int n) {
 
 void CommandContext::JoinInto(std::string& out, int from) {
   out.clear();
+  const size_t limit = MaxValueLength();
   for (int n = from; n <= line_->ParmCount; ++n) {
     std::string_view part = Parm(n);
-    CheckValueLength(out.size() + part.size());
+    if (part.size() > limit - out.size()) CheckValueLength(out.size() + part.size());  // raises
     out.append(part);
   }
 }

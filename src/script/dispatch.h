@@ -61,7 +61,14 @@ class CommandContext {
   int Count() const { return line_->ParmCount; }
   bool Has(int n) const { return n >= 1 && n <= line_->ParmCount; }
 
-  std::string_view Parm(int n);
+  std::string_view Parm(int n) {
+    // A parameter without a suffix is its variable's text (most are): no call for it.
+    if (Has(n)) {
+      const TParm& parm = *line_->Parms[static_cast<size_t>(n - 1)];
+      if (parm.RangeFrom == 0 && parm.Step == 0) return *parm.Value->ValueRef;
+    }
+    return ParmWithSuffix(n);
+  }
   std::string_view Parm(int n, std::string_view fallback) { return Has(n) ? Parm(n) : fallback; }
   std::string_view Trimmed(int n);
   std::string_view Trimmed(int n, std::string_view fallback);
@@ -111,6 +118,7 @@ class CommandContext {
 
  private:
   [[noreturn]] void MissingParm(int n) const;
+  std::string_view ParmWithSuffix(int n);
   std::string_view DetachedCopy(std::string_view view);
   std::string& Scratch(int n);
 
