@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/text.h"
+
 namespace loom {
 
 // What ParseCore found. Positions are 1-based byte positions in the source; a span includes
@@ -45,7 +47,8 @@ class TParseMemo {
 
   // Whether the memo holds these texts decoded for this command.
   bool Holds(std::string_view fromText, std::string_view toText, std::string_view controlText, uint8_t command) const {
-    return valid_ && command == command_ && fromText == fromText_ && toText == toText_ && controlText == controlText_;
+    return valid_ && command == command_ && SameBytes(fromText, fromText_) && SameBytes(toText, toText_) &&
+           SameBytes(controlText, controlText_);
   }
   // Keeps the texts and their decoded form; the find strings are made to view the kept texts.
   void Keep(std::string_view fromText, std::string_view toText, std::string_view controlText, uint8_t command,
