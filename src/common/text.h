@@ -121,6 +121,11 @@ inline bool SameBytes(std::string_view a, std::string_view b) {
     std::memcpy(&value, at, sizeof value);
     return value;
   };
+  auto half = [](const char* at) {
+    uint32_t value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+  };
   if (n >= 8) {
     if (n > 32) return std::memcmp(p, q, n) == 0;
     for (size_t i = 0; i + 8 < n; i += 8) {
@@ -128,6 +133,7 @@ inline bool SameBytes(std::string_view a, std::string_view b) {
     }
     return word(p + n - 8) == word(q + n - 8);  // the last eight bytes, overlapping the others
   }
+  if (n >= 4) return half(p) == half(q) && half(p + n - 4) == half(q + n - 4);
   for (size_t i = 0; i < n; ++i) {
     if (p[i] != q[i]) return false;
   }
