@@ -494,6 +494,14 @@ void ParseInto(std::string& piece, std::string& source, std::string_view fromTex
   RunParseCore(source, &source, fromText, toText, controlText, &piece, memo);
 }
 
+bool ParseByKeptTexts(std::string& piece, const std::string& source, const TParseMemo& memo) {
+  if (!memo.Valid() || !memo.Plain() || memo.Command() != kCmdParse || EngineState.Nested || &piece == &source) {
+    return false;
+  }
+  EngineState.CurrentCommand = kCmdParse;
+  return ParseByPlainMemo(piece, source, memo);
+}
+
 void TParseMemo::Keep(std::string_view fromText, std::string_view toText, std::string_view controlText, uint8_t command,
                       const TDecapsulator& from, const TDecapsulator& to, bool nextOccurrence,
                       const TParseControls& controls) {

@@ -61,6 +61,9 @@ class TParseMemo {
   // Whether both decapsulators are find strings (or empty) and neither Cut nor Relaxed is on:
   // the shape that a Parse can follow without decoding or raising anything but a reversed span.
   bool Plain() const { return plain_; }
+  // Whether texts are kept, and for which command.
+  bool Valid() const { return valid_; }
+  uint8_t Command() const { return command_; }
 
  private:
   bool valid_ = false;
@@ -117,6 +120,14 @@ std::string Parse(std::string& source, std::string_view fromText, std::string_vi
 // memo, texts decoded by an earlier call of the same line are not read again.
 void ParseInto(std::string& piece, std::string& source, std::string_view fromText, std::string_view toText,
                std::string_view controlText, TParseMemo* memo = nullptr);
+
+// Parse by the texts the memo already holds decoded, without comparing them with the line's
+// own: for a Parse line whose decapsulator and control texts are literals, which no command
+// changes (a literal is written only through its own parameter, and Parse writes only its
+// source). Returns false, having done nothing, when the memo cannot serve that way (nothing
+// kept yet, another shape than Plain, a sub-step, piece being source, or a reversed span whose
+// report ParseInto raises); the caller then calls ParseInto.
+bool ParseByKeptTexts(std::string& piece, const std::string& source, const TParseMemo& memo);
 
 // The FindPosn command: the position (in decimal) where the decapsulator finds its text, or "0"
 // when the source is empty or nothing is found. The executor supplies "Include MatchCase" when

@@ -164,15 +164,28 @@ void DoQue(CommandContext& c) {
 
 struct ParseLineMemo : TLineMemo {
   TParseMemo Texts;
+  bool Checked = false;
+  bool LiteralTexts = false;  // parameters 2 to 4 are literals without suffixes
 };
 
 void DoParse(CommandContext& c) {
   if (c.Count() > 4) return;
   std::string& source = c.Variable(1);
+  ParseLineMemo& memo = c.Memo<ParseLineMemo>();
+  if (!memo.Checked) {
+    memo.Checked = true;
+    memo.LiteralTexts = true;
+    for (int n = 2; n <= c.Count(); ++n) {
+      const TParm& parm = *c.Line().Parms[static_cast<size_t>(n - 1)];
+      if (parm.Kind != kParmLiteral || parm.RangeFrom != 0 || parm.Step != 0) memo.LiteralTexts = false;
+    }
+  }
+  // Texts that cannot change need no comparison with the memo's.
+  if (memo.LiteralTexts && ParseByKeptTexts(c.Target(), source, memo.Texts)) return;
   std::string_view from = c.Detached(c.Parm(2), source);
   std::string_view to = c.Count() >= 3 ? c.Detached(c.Parm(3), source) : std::string_view();
   std::string_view control = c.Count() == 4 ? c.Detached(c.Parm(4), source) : "Exclude MatchCase";
-  ParseInto(c.Target(), source, from, to, control, &c.Memo<ParseLineMemo>().Texts);
+  ParseInto(c.Target(), source, from, to, control, &memo.Texts);
 }
 
 void DoFindPosn(CommandContext& c) {
