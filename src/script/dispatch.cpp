@@ -2,6 +2,8 @@
 // for every command code, grouped by family.
 #include "script/dispatch.h"
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <span>
 
@@ -67,6 +69,60 @@ void CommandContext::JoinInto(std::string& out, int from) {
     if (part.size() > limit - out.size()) CheckValueLength(out.size() + part.size());  // raises
     out.append(part);
   }
+}
+
+namespace {
+
+// Copies the bytes of part to `to`. Parts are mostly a few bytes long: those are copied by
+// overlapping words (never reading or writing past either end) rather than by a call.
+inline void CopyPart(char* to, std::string_view part) {
+  const size_t n = part.size();
+  const char* from = part.data();
+  if (n > 16) {
+    std::memcpy(to, from, n);
+  } else if (n >= 8) {
+    uint64_t head;
+    uint64_t tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4) {
+    uint32_t head;
+    uint32_t tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else {
+    for (size_t i = 0; i < n; ++i) to[i] = from[i];
+  }
+}
+
+}  // namespace
+
+void CommandContext::GrowJoinArea(size_t used, size_t needed) {
+  size_t capacity = std::max<size_t>(joinCapacity_ * 2, 256);
+  if (capacity < needed) capacity = needed;
+  std::unique_ptr<char[]> area(new char[capacity]);
+  if (used != 0) std::memcpy(area.get(), joinArea_.get(), used);
+  joinArea_ = std::move(area);
+  joinCapacity_ = capacity;
+}
+
+std::string_view CommandContext::JoinedView(int from) {
+  const int count = line_->ParmCount;
+  if (from == count) return Parm(from);
+  const size_t limit = MaxValueLength();
+  size_t used = 0;
+  for (int n = from; n <= count; ++n) {
+    const std::string_view part = Parm(n);  // never a view of the join area
+    if (part.size() > limit - used) CheckValueLength(used + part.size());  // raises
+    if (part.size() > joinCapacity_ - used) GrowJoinArea(used, used + part.size());
+    CopyPart(joinArea_.get() + used, part);
+    used += part.size();
+  }
+  return std::string_view(joinArea_.get(), used);
 }
 
 std::string& CommandContext::Variable(int n) {
@@ -215,17 +271,9 @@ void DoShowNote(CommandContext& c) {
   ShowNote(std::span<const std::string>(&note, 1));
 }
 
-// All parameters joined; a single parameter is passed without a copy.
-std::string_view JoinedView(CommandContext& c) {
-  if (c.Count() == 1) return c.Parm(1);
-  std::string& joined = c.Buffer();
-  c.JoinInto(joined);
-  return joined;
-}
-
-void DoOutput(CommandContext& c) { Output(JoinedView(c)); }
-void DoOutEnd(CommandContext& c) { OutEnd(JoinedView(c)); }
-void DoOutruler(CommandContext& c) { Outruler(JoinedView(c)); }
+void DoOutput(CommandContext& c) { Output(c.JoinedView()); }
+void DoOutEnd(CommandContext& c) { OutEnd(c.JoinedView()); }
+void DoOutruler(CommandContext& c) { Outruler(c.JoinedView()); }
 void DoOutNull(CommandContext&) { OutNull(); }
 
 void DoOutFile(CommandContext& c) {

@@ -75,6 +75,10 @@ class CommandContext {
   const std::string& Stored(int n);
 
   void JoinInto(std::string& out, int from = 1);
+  // The same joined into a work area of the context, for a handler that only reads the text
+  // (the output commands): one parameter is its own view, several are copied without the
+  // bookkeeping of a std::string. The view is valid until the next join.
+  std::string_view JoinedView(int from = 1);
   std::string Joined(int from = 1) {
     std::string out;
     JoinInto(out, from);
@@ -120,6 +124,7 @@ class CommandContext {
   [[noreturn]] void MissingParm(int n) const;
   std::string_view ParmWithSuffix(int n);
   std::string_view DetachedCopy(std::string_view view);
+  void GrowJoinArea(size_t used, size_t needed);
   std::string& Scratch(int n);
 
   // Nothing here allocates until a line needs it: a context is made for every step run.
@@ -130,6 +135,8 @@ class CommandContext {
   std::vector<std::unique_ptr<std::string>> detached_;     // copies made by Detached
   size_t detachedUsed_ = 0;
   std::string buffer_;
+  std::unique_ptr<char[]> joinArea_;
+  size_t joinCapacity_ = 0;
 };
 
 using CommandHandler = void (*)(CommandContext&);
