@@ -156,7 +156,12 @@ namespace {
 
 bool Lookup(std::string& result, std::string_view key, std::string_view shortName, std::string_view caseControl) {
   EnterLookupCommand(kCmdLookup);
-  const char control = MatchSingleOption(caseControl, kLookupOptions);
+  return LookupByControl(result, key, shortName, caseControl, MatchSingleOption(caseControl, kLookupOptions));
+}
+
+bool LookupByControl(std::string& result, std::string_view key, std::string_view shortName,
+                     std::string_view caseControl, char control) {
+  EnterLookupCommand(kCmdLookup);
   if (shortName.empty()) {
     RaiseCommandError(kCatParameter, "Short name for lookup file cannot be null",
                       {kVariableMarker, key, shortName, caseControl});

@@ -19,6 +19,7 @@
 #include "engine/lookup.h"
 #include "engine/manual_read.h"
 #include "engine/name_parse.h"
+#include "engine/options.h"
 #include "engine/output_commands.h"
 #include "engine/output_csv.h"
 #include "engine/pad_trim.h"
@@ -432,11 +433,33 @@ void DoTrimChar(CommandContext& c) {
 // ---------------------------------------------------------------------------------------------
 // Lookup tables
 
+// The case control of a Lookup line, read once when it is a literal (or left out).
+struct LookupLineMemo : TLineMemo {
+  bool Checked = false;
+  bool LiteralControl = false;
+  char Control = 0;  // the control's letter once a Lookup has read it
+};
+
 void DoLookup(CommandContext& c) {
   if (c.Count() > 3) return;
   std::string& result = c.Target();
-  bool found = Lookup(result, c.Detached(c.Parm(1), result), c.Detached(c.Parm(2), result),
-                      c.Detached(c.Parm(3, "MatchCase"), result));
+  LookupLineMemo& memo = c.Memo<LookupLineMemo>();
+  if (!memo.Checked) {
+    memo.Checked = true;
+    const TParm* control = c.Count() == 3 ? c.Line().Parms[2] : nullptr;
+    memo.LiteralControl =
+        control == nullptr || (control->Kind == kParmLiteral && control->RangeFrom == 0 && control->Step == 0);
+  }
+  const std::string_view key = c.Detached(c.Parm(1), result);
+  const std::string_view table = c.Detached(c.Parm(2), result);
+  const std::string_view control = c.Detached(c.Parm(3, "MatchCase"), result);
+  if (memo.Control != 0) {
+    c.SetSuccess(LookupByControl(result, key, table, control, memo.Control));
+    return;
+  }
+  const bool found = Lookup(result, key, table, control);
+  // The control text read without an error: a literal one reads the same every time.
+  if (memo.LiteralControl) memo.Control = MatchSingleOption(c.Parm(3, "MatchCase"), kLookupOptions);
   c.SetSuccess(found);
 }
 
