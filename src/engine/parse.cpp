@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/numbers.h"
+#include "common/text.h"
 #include "engine/command_table.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
@@ -192,12 +193,10 @@ bool FoldedMatchAt(const std::array<unsigned char, 256>& up, std::string_view ha
   return true;
 }
 
-// Whether the n bytes at a and b are equal; find strings are short, so a loop beats a call.
+// Whether the n bytes at a and b are equal; find strings are short, so an inline comparison
+// beats a call.
 bool SameBytes(const char* a, const char* b, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
+  return loom::SameBytes(std::string_view(a, n), std::string_view(b, n));
 }
 
 // First index at or after start where needle occurs byte for byte; npos when none. needle is
