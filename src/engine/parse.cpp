@@ -230,10 +230,9 @@ size_t FindLastBytes(std::string_view hay, std::string_view needle) {
   return std::string_view::npos;
 }
 
-// First index at or after start where needle occurs; npos when none. needle is not empty.
-// NUL bytes are ordinary data on both sides.
-size_t FindForward(std::string_view hay, std::string_view needle, size_t start, bool ignoreCase) {
-  if (!ignoreCase) return FindBytes(hay, needle, start);
+// FindForward without regard to letter case; kept apart, so that the byte search of the usual
+// case carries none of its registers.
+[[gnu::noinline]] size_t FindFolded(std::string_view hay, std::string_view needle, size_t start) {
   if (needle.size() > hay.size()) return std::string_view::npos;
   const auto& up = UpperTable();
   const size_t last = hay.size() - needle.size();
@@ -244,15 +243,25 @@ size_t FindForward(std::string_view hay, std::string_view needle, size_t start, 
   return std::string_view::npos;
 }
 
-// Start of the rightmost occurrence (occurrences may overlap); npos when none.
-size_t FindLast(std::string_view hay, std::string_view needle, bool ignoreCase) {
-  if (!ignoreCase) return FindLastBytes(hay, needle);
+// First index at or after start where needle occurs; npos when none. needle is not empty.
+// NUL bytes are ordinary data on both sides.
+size_t FindForward(std::string_view hay, std::string_view needle, size_t start, bool ignoreCase) {
+  return ignoreCase ? FindFolded(hay, needle, start) : FindBytes(hay, needle, start);
+}
+
+// FindLast without regard to letter case, kept apart as FindFolded is.
+[[gnu::noinline]] size_t FindLastFolded(std::string_view hay, std::string_view needle) {
   if (needle.size() > hay.size()) return std::string_view::npos;
   const auto& up = UpperTable();
   for (size_t i = hay.size() - needle.size() + 1; i-- > 0;) {
     if (FoldedMatchAt(up, hay, i, needle)) return i;
   }
   return std::string_view::npos;
+}
+
+// Start of the rightmost occurrence (occurrences may overlap); npos when none.
+size_t FindLast(std::string_view hay, std::string_view needle, bool ignoreCase) {
+  return ignoreCase ? FindLastFolded(hay, needle) : FindLastBytes(hay, needle);
 }
 
 // The 1-based position a decapsulator with a find string (not a position) points at: the
