@@ -225,10 +225,9 @@ struct ParseLineMemo : TLineMemo {
   bool LiteralTexts = false;  // parameters 2 to 4 are literals without suffixes
 };
 
-void DoParse(CommandContext& c) {
-  if (c.Count() > 4) return;
-  std::string& source = c.Variable(1);
-  ParseLineMemo& memo = c.Memo<ParseLineMemo>();
+// Parse with the line's texts read and compared with the memo's (decoded anew when they differ);
+// on its own, so that the short way of DoParse carries none of its registers.
+[[gnu::noinline]] void ParseByLineTexts(CommandContext& c, std::string& source, ParseLineMemo& memo) {
   if (!memo.Checked) {
     memo.Checked = true;
     memo.LiteralTexts = true;
@@ -237,12 +236,19 @@ void DoParse(CommandContext& c) {
       if (parm.Kind != kParmLiteral || parm.RangeFrom != 0 || parm.Step != 0) memo.LiteralTexts = false;
     }
   }
-  // Texts that cannot change need no comparison with the memo's.
-  if (memo.LiteralTexts && ParseByKeptTexts(c.Target(), source, memo.Texts)) return;
   std::string_view from = c.Detached(c.Parm(2), source);
   std::string_view to = c.Count() >= 3 ? c.Detached(c.Parm(3), source) : std::string_view();
   std::string_view control = c.Count() == 4 ? c.Detached(c.Parm(4), source) : "Exclude MatchCase";
   ParseInto(c.Target(), source, from, to, control, &memo.Texts);
+}
+
+void DoParse(CommandContext& c) {
+  if (c.Count() > 4) return;
+  std::string& source = c.Variable(1);
+  ParseLineMemo& memo = c.Memo<ParseLineMemo>();
+  // Texts that cannot change need no comparison with the memo's.
+  if (memo.LiteralTexts && ParseByKeptTexts(c.Target(), source, memo.Texts)) return;
+  ParseByLineTexts(c, source, memo);
 }
 
 void DoFindPosn(CommandContext& c) {
