@@ -110,7 +110,7 @@ bool Executor::ConditionHolds(TScriptLine& line) {
   if (line.Condition == script_.OtherwiseMarker()) return !line.Prev->LastResult;
   // The comparator (a word, or $Compare) is looked up again only when its text changed.
   const std::string& comparator = *line.Condition->ValueRef;
-  if (line.ConditionRow == nullptr || comparator != line.ConditionWord) {
+  if (line.ConditionRow == nullptr || !SameBytes(comparator, line.ConditionWord)) {
     line.ConditionRow = FindComparison(comparator);
     line.ConditionWord = comparator;
   }
