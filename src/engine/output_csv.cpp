@@ -230,7 +230,20 @@ void OutCSV(std::string_view data, std::string_view control) {
   const char letter = MatchSingleOption(word, kOutCsvOptions);
   if (becomesDefault && letter == 'Q') EngineState.CsvDefaultControl = "Quoted";
   if (becomesDefault && letter == 'U') EngineState.CsvDefaultControl = "Unquoted";
+  OutCSVByLetter(data, control, letter);
+}
 
+char PlainOutCSVLetter(std::string_view control) {
+  if (control.empty() || control.front() == '+' || control.front() == '-' ||
+      control.find("...") != std::string_view::npos || control.find(' ') != std::string_view::npos) {
+    return 0;
+  }
+  const size_t index = kOutCsvOptions.IndexOf(control);
+  return index == std::string_view::npos ? 0 : kOutCsvOptions.Letters[index];
+}
+
+void OutCSVByLetter(std::string_view data, std::string_view control, char letter) {
+  if (!EngineState.Nested) EngineState.CurrentCommand = kCmdOutCSV;
   switch (letter) {
     case 'C':
       ApplySetting(data, control);

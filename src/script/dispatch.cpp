@@ -288,6 +288,12 @@ void DoOutFile(CommandContext& c) {
   OutFile(c.Stored(1), c.Parm(2, "New"));
 }
 
+// The control word of an OutCSV line, read once when it is a literal plain word.
+struct OutCSVLineMemo : TLineMemo {
+  bool Checked = false;
+  char Letter = 0;  // PlainOutCSVLetter of a literal control; 0 when the control is read every time
+};
+
 void DoOutCSV(CommandContext& c) {
   std::string_view data = c.Stored(1);
   if (c.Count() >= 3) {
@@ -297,7 +303,20 @@ void DoOutCSV(CommandContext& c) {
     data = joined;
   }
   data = c.Detached(data, EngineState.OutCSVRec);
-  OutCSV(data, c.Detached(c.Parm(2, ""), EngineState.OutCSVRec));
+  const std::string_view control = c.Detached(c.Parm(2, ""), EngineState.OutCSVRec);
+  OutCSVLineMemo& memo = c.Memo<OutCSVLineMemo>();
+  if (!memo.Checked) {
+    memo.Checked = true;
+    const TParm* parm = c.Count() >= 2 ? c.Line().Parms[1] : nullptr;
+    if (parm != nullptr && parm->Kind == kParmLiteral && parm->RangeFrom == 0 && parm->Step == 0) {
+      memo.Letter = PlainOutCSVLetter(control);
+    }
+  }
+  if (memo.Letter != 0) {
+    OutCSVByLetter(data, control, memo.Letter);
+  } else {
+    OutCSV(data, control);
+  }
 }
 
 void DoSplitCSV(CommandContext& c) {
