@@ -269,11 +269,18 @@ void OutCSVByLetter(std::string_view data, std::string_view control, char letter
 }
 
 std::string SplitCSV(std::string_view text, std::string_view replacement, std::string_view separator) {
+  std::string result;
+  SplitCSVInto(result, text, replacement, separator);
+  return result;
+}
+
+void SplitCSVInto(std::string& result, std::string_view text, std::string_view replacement,
+                  std::string_view separator) {
   if (!EngineState.Nested) EngineState.CurrentCommand = kCmdSplitCSV;
   // A separator that is not exactly one character never matches.
   const bool separatorUsable = separator.size() == 1;
   const char separatorChar = separatorUsable ? separator.front() : '\0';
-  std::string result;
+  result.clear();
   result.reserve(text.size());
   // Runs of ordinary bytes are copied whole: outside quotes up to the next quote or separator,
   // inside up to the next quote.
@@ -307,7 +314,6 @@ std::string SplitCSV(std::string_view text, std::string_view replacement, std::s
     }
     i = end + 1;
   }
-  return result;
 }
 
 void ResetCsvOnOpenEngine() {

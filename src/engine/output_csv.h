@@ -42,6 +42,9 @@ void OutCSVByLetter(std::string_view data, std::string_view control, char letter
 // Quotes that open and close quoting are dropped and a doubled quote inside quotes gives one.
 // Only a separator of exactly one character ever matches. Raises nothing.
 std::string SplitCSV(std::string_view text, std::string_view replacement, std::string_view separator);
+// The same written into result, reusing its storage; text and replacement must not view result.
+void SplitCSVInto(std::string& result, std::string_view text, std::string_view replacement,
+                  std::string_view separator);
 
 // What OpenEngine resets of the CSV builder: no MaxWidth or MinWidth, the double quote as
 // QuoteChar and "," as the default separator. The record, the flags, the separator and the

@@ -321,7 +321,10 @@ void DoOutCSV(CommandContext& c) {
 
 void DoSplitCSV(CommandContext& c) {
   if (c.Count() > 3) return;
-  c.SetTarget(SplitCSV(c.Parm(1), c.Parm(2, "\r"), c.Parm(3, ",")));
+  // Built in the work buffer and swapped with the target: the two keep their storage.
+  std::string& result = c.Buffer();
+  SplitCSVInto(result, c.Parm(1), c.Parm(2, "\r"), c.Parm(3, ","));
+  c.SwapTarget(result);
 }
 
 // ---------------------------------------------------------------------------------------------
