@@ -438,7 +438,28 @@ void DoNow(CommandContext& c) { c.SetTarget(Now(c.Count() >= 1 ? std::string_vie
 // ---------------------------------------------------------------------------------------------
 // Binary conversions, padding and trimming
 
-void DoBinaryToText(CommandContext& c) { c.SetTarget(BinaryToText(c.Parm(1), c.Parm(2), c.Trimmed(3, "2"))); }
+// The type of a BinaryToText line, read once when it is a literal.
+struct BinaryTypeLineMemo : TLineMemo {
+  bool Checked = false;
+  bool LiteralType = false;
+  char Letter = 0;  // the type's letter once a conversion has read it
+};
+
+void DoBinaryToText(CommandContext& c) {
+  BinaryTypeLineMemo& memo = c.Memo<BinaryTypeLineMemo>();
+  if (!memo.Checked) {
+    memo.Checked = true;
+    const TParm& type = *c.Line().Parms[1];
+    memo.LiteralType = type.Kind == kParmLiteral && type.RangeFrom == 0 && type.Step == 0;
+  }
+  if (memo.Letter != 0) {
+    c.SetTarget(BinaryToTextByLetter(c.Parm(1), c.Parm(2), c.Trimmed(3, "2"), memo.Letter));
+    return;
+  }
+  c.SetTarget(BinaryToText(c.Parm(1), c.Parm(2), c.Trimmed(3, "2")));
+  // The type read without an error: a literal one reads the same every time.
+  if (memo.LiteralType) memo.Letter = MatchSingleOption(c.Parm(2), kBinaryTypeOptions);
+}
 void DoTextToBinary(CommandContext& c) { c.SetTarget(TextToBinary(c.Parm(1), c.Parm(2))); }
 
 void DoPadded(CommandContext& c) {
