@@ -1,10 +1,12 @@
 // Writes the inputs of the four benchmark workloads, the same bytes for the same seed on every
-// machine: W1 labelled text lines, W2 quoted CSV lines, the W3 lookup file, W4 binary records.
+// machine: W1 labelled text lines, W2 quoted CSV lines, the W3 lookup file, W4 binary records,
+// and (on its own, being large) the W5 service log.
 //
 //   loom_gen_data FOLDER [--lines N] [--records N] [--seed N]
 //
 // FOLDER receives w1.txt (N lines, default 2,000,000), w2.csv (N lines), LufCodes.txt (1,000
-// keys) and w4.bin (--records blocks of 64 bytes, default 1,000,000). Lines end in LF.
+// keys) and w4.bin (--records blocks of 64 bytes, default 1,000,000). Lines end in LF. With
+// --log-mb N it writes only w5.log, about N MiB of log lines.
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -247,6 +249,56 @@ void WriteW4(const std::string& path, uint64_t records, uint64_t seed) {
   out.Close();
 }
 
+// W5: a service log, about megabytes MiB of lines such as
+//   2027-01-04T01:23:45Z host07 api[4711]: level=ERROR path=/api/items/1234 status=503 user=u0042 ms=87
+// with one line in ten at level ERROR (the others INFO, WARN or DEBUG).
+void WriteW5(const std::string& path, uint64_t megabytes, uint64_t seed) {
+  static constexpr std::array<std::string_view, 4> kLevels = {"INFO", "WARN", "DEBUG", "INFO"};
+  static constexpr std::array<std::string_view, 6> kPaths = {"/api/items/", "/api/users/", "/login",
+                                                             "/static/app.js", "/api/orders/", "/health"};
+  static constexpr std::array<std::string_view, 5> kServices = {"api", "web", "auth", "worker", "cron"};
+  static constexpr std::array<std::string_view, 6> kStatus = {"200", "200", "304", "404", "500", "503"};
+  Random random(seed ^ 0x5735);
+  Output out(path);
+  std::string& b = out.Buffer();
+  const uint64_t limit = megabytes << 20;
+  uint64_t written = 0;
+  uint64_t second = 0;
+  char stamp[32];
+  while (written < limit) {
+    second += random.Below(3);
+    const uint64_t day = second / 86400;
+    const uint64_t inDay = second % 86400;
+    std::snprintf(stamp, sizeof stamp, "2027-01-%02uT%02u:%02u:%02uZ", static_cast<unsigned>(4 + day % 25),
+                  static_cast<unsigned>(inDay / 3600), static_cast<unsigned>(inDay / 60 % 60),
+                  static_cast<unsigned>(inDay % 60));
+    const size_t before = b.size();
+    b += stamp;
+    b += " host";
+    b += std::to_string(10 + random.Below(40));
+    b += ' ';
+    b += random.Pick(kServices);
+    b += '[';
+    b += std::to_string(1000 + random.Below(9000));
+    b += "]: level=";
+    b += random.Chance(10) ? std::string_view("ERROR") : random.Pick(kLevels);
+    b += " path=";
+    std::string_view where = random.Pick(kPaths);
+    b += where;
+    if (where.back() == '/') b += std::to_string(random.Below(100000));
+    b += " status=";
+    b += random.Pick(kStatus);
+    b += " user=u";
+    b += std::to_string(1000 + random.Below(9000));
+    b += " ms=";
+    b += std::to_string(random.Below(2000));
+    b += '\n';
+    written += b.size() - before;
+    out.Spill();
+  }
+  out.Close();
+}
+
 bool ReadCount(const char* text, uint64_t& value) {
   char* end = nullptr;
   errno = 0;
@@ -257,14 +309,20 @@ bool ReadCount(const char* text, uint64_t& value) {
 }
 
 int Main(int argc, char** argv) {
-  const char* usage = "usage: loom_gen_data FOLDER [--lines N] [--records N] [--seed N]\n";
+  const char* usage = "usage: loom_gen_data FOLDER [--lines N] [--records N] [--seed N]\n"
+                      "       loom_gen_data FOLDER --log-mb N [--seed N]   (only w5.log, about N MiB)\n";
   std::string folder;
   uint64_t lines = 2000000;
   uint64_t records = 1000000;
   uint64_t seed = 20070305;
+  uint64_t logMegabytes = 0;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
-    uint64_t* target = arg == "--lines" ? &lines : arg == "--records" ? &records : arg == "--seed" ? &seed : nullptr;
+    uint64_t* target = arg == "--lines"     ? &lines
+                       : arg == "--records" ? &records
+                       : arg == "--seed"    ? &seed
+                       : arg == "--log-mb"  ? &logMegabytes
+                                            : nullptr;
     if (target != nullptr) {
       if (i + 1 >= argc || !ReadCount(argv[i + 1], *target)) {
         std::fprintf(stderr, "loom_gen_data: %s needs a whole number\n%s", argv[i], usage);
@@ -283,6 +341,10 @@ int Main(int argc, char** argv) {
     return 2;
   }
   if (folder.back() != '/') folder += '/';
+  if (logMegabytes > 0) {
+    WriteW5(folder + "w5.log", logMegabytes, seed);
+    return 0;
+  }
   WriteW1(folder + "w1.txt", lines, seed);
   WriteW2(folder + "w2.csv", lines, seed);
   WriteLookup(folder + "LufCodes.txt", seed);

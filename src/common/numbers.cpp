@@ -2,7 +2,6 @@
 #include "common/numbers.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace loom {
 
@@ -57,9 +56,9 @@ std::optional<int32_t> ReadWholeNumber32(std::string_view text) {
 }
 
 std::string IntegerText(int64_t value) {
-  char buffer[24];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
+  std::string text;
+  AssignIntegerText(text, value);
+  return text;
 }
 
 void AssignIntegerText(std::string& text, int64_t value) {

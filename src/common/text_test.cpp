@@ -185,5 +185,23 @@ TEST(TextTest, Trims) {
   EXPECT_EQ(TrimBlanksAndControls(std::string("\0 a\0", 4)), "a");
 }
 
+// SameBytes reads words and the overlapping last word: a difference at any place of a text of
+// any length up to past the library call's threshold is seen, NUL and high bytes included.
+TEST(TextTest, SameBytesSeesEveryDifference) {
+  for (size_t n = 0; n <= 40; ++n) {
+    std::string a(n, '\0');
+    for (size_t i = 0; i < n; ++i) a[i] = static_cast<char>(i % 3 == 0 ? 0 : 0x80 + i);
+    SCOPED_TRACE(n);
+    EXPECT_TRUE(SameBytes(a, std::string(a)));
+    EXPECT_FALSE(SameBytes(a, a + "x"));
+    EXPECT_FALSE(SameBytes(a + "x", a));
+    for (size_t i = 0; i < n; ++i) {
+      std::string b = a;
+      b[i] = static_cast<char>(b[i] ^ 1);
+      EXPECT_FALSE(SameBytes(a, b)) << "difference at " << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace loom

@@ -234,8 +234,12 @@ std::optional<long double> ReadDecimal(std::string_view text) {
 
 std::string BinaryToText(std::string_view bytes, std::string_view type, std::string_view places) {
   EnterCommand(kCmdBinaryToText);
+  return BinaryToTextByLetter(bytes, type, places, MatchSingleOption(type, kBinaryTypeOptions));
+}
+
+std::string BinaryToTextByLetter(std::string_view bytes, std::string_view type, std::string_view places, char letter) {
+  EnterCommand(kCmdBinaryToText);
   places = TrimBlanks(places);
-  const char letter = MatchSingleOption(type, kBinaryTypeOptions);
   switch (letter) {
     case 'X':
       return HexBytes(bytes, false);

@@ -26,6 +26,9 @@ namespace loom {
 //   - for the real and currency types, a places text that is neither: the decimal places
 //     message of CalcReal; values the bytes as hexadecimal, type, places.
 std::string BinaryToText(std::string_view bytes, std::string_view type, std::string_view places = "2");
+// BinaryToText with type already read: letter is what MatchSingleOption gives for it with
+// kBinaryTypeOptions, for a line whose type text cannot change; reports still show type.
+std::string BinaryToTextByLetter(std::string_view bytes, std::string_view type, std::string_view places, char letter);
 
 // TextToBinary: the bytes of number in the machine type named by type (the options of
 // BinaryToText), least significant first. One leading "+" is dropped. I1U, I1S, I2U, I2S and

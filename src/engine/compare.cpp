@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/numbers.h"
+#include "common/text.h"
 #include "engine/command_table.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
@@ -46,8 +47,8 @@ bool EqualIgnoringCase(std::string_view left, std::string_view right) {
 
 // The letter of a case-control setting; the two usual spellings without a word search.
 char CaseControlLetter(std::string_view setting) {
-  if (setting == "IgnoreCase") return 'G';
-  if (setting == "MatchCase") return 'M';
+  if (SameBytes(setting, "IgnoreCase")) return 'G';
+  if (SameBytes(setting, "MatchCase")) return 'M';
   return MatchSingleOption(setting, kCompareOptions);
 }
 
@@ -217,9 +218,9 @@ bool EvaluateComparison(std::string_view left, const TComparison& row, std::stri
 
   switch (code) {
     case kCmpTextEqual:
-      return left == right;
+      return SameBytes(left, right);
     case kCmpTextNotEqual:
-      return left != right;
+      return !SameBytes(left, right);
     case kCmpTextGreater: case kCmpTextGreaterEqual: case kCmpTextLess: case kCmpTextLessEqual:
       return Holds(code, CompareTextLocale(left, right, ignoreCase));
     case kCmpIs:

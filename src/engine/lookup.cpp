@@ -5,6 +5,7 @@
 #include <bitset>
 #include <numeric>
 
+#include "common/text.h"
 #include "engine/command_table.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
@@ -103,7 +104,7 @@ std::vector<TLookupTables::Named>::iterator TLookupTables::Position(const std::s
 }
 
 TLuKeys* TLookupTables::Find(std::string_view shortName) {
-  if (lastKeys_ != nullptr && shortName == lastName_) return lastKeys_;
+  if (lastKeys_ != nullptr && SameBytes(shortName, lastName_)) return lastKeys_;
   std::string name(shortName);
   TLuKeys* keys = nullptr;
   if (auto it = byExactName_.find(name); it != byExactName_.end()) {
@@ -155,7 +156,12 @@ namespace {
 
 bool Lookup(std::string& result, std::string_view key, std::string_view shortName, std::string_view caseControl) {
   EnterLookupCommand(kCmdLookup);
-  const char control = MatchSingleOption(caseControl, kLookupOptions);
+  return LookupByControl(result, key, shortName, caseControl, MatchSingleOption(caseControl, kLookupOptions));
+}
+
+bool LookupByControl(std::string& result, std::string_view key, std::string_view shortName,
+                     std::string_view caseControl, char control) {
+  EnterLookupCommand(kCmdLookup);
   if (shortName.empty()) {
     RaiseCommandError(kCatParameter, "Short name for lookup file cannot be null",
                       {kVariableMarker, key, shortName, caseControl});

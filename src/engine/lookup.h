@@ -114,6 +114,12 @@ void LookupFile(std::string_view shortName, std::string_view fileName, std::stri
 // not defined; an error leaves result unchanged.
 bool Lookup(std::string& result, std::string_view key, std::string_view shortName, std::string_view caseControl);
 
+// Lookup with caseControl already read: control is the letter MatchSingleOption gives for it
+// with kLookupOptions ('G' or 'M'), for a line whose control text cannot change; reports still
+// show caseControl. Raises as Lookup, apart from the reading of caseControl.
+bool LookupByControl(std::string& result, std::string_view key, std::string_view shortName,
+                     std::string_view caseControl, char control);
+
 // MassChange: replaces, in variable, every key of table shortName by its data (keys in sorted
 // order, each on the result of the previous, occurrences left to right and non-overlapping;
 // with IgnoreCase matched without regard to Windows-1252 letter case). Raises category 7 for an

@@ -230,7 +230,20 @@ void OutCSV(std::string_view data, std::string_view control) {
   const char letter = MatchSingleOption(word, kOutCsvOptions);
   if (becomesDefault && letter == 'Q') EngineState.CsvDefaultControl = "Quoted";
   if (becomesDefault && letter == 'U') EngineState.CsvDefaultControl = "Unquoted";
+  OutCSVByLetter(data, control, letter);
+}
 
+char PlainOutCSVLetter(std::string_view control) {
+  if (control.empty() || control.front() == '+' || control.front() == '-' ||
+      control.find("...") != std::string_view::npos || control.find(' ') != std::string_view::npos) {
+    return 0;
+  }
+  const size_t index = kOutCsvOptions.IndexOf(control);
+  return index == std::string_view::npos ? 0 : kOutCsvOptions.Letters[index];
+}
+
+void OutCSVByLetter(std::string_view data, std::string_view control, char letter) {
+  if (!EngineState.Nested) EngineState.CurrentCommand = kCmdOutCSV;
   switch (letter) {
     case 'C':
       ApplySetting(data, control);
@@ -256,11 +269,18 @@ void OutCSV(std::string_view data, std::string_view control) {
 }
 
 std::string SplitCSV(std::string_view text, std::string_view replacement, std::string_view separator) {
+  std::string result;
+  SplitCSVInto(result, text, replacement, separator);
+  return result;
+}
+
+void SplitCSVInto(std::string& result, std::string_view text, std::string_view replacement,
+                  std::string_view separator) {
   if (!EngineState.Nested) EngineState.CurrentCommand = kCmdSplitCSV;
   // A separator that is not exactly one character never matches.
   const bool separatorUsable = separator.size() == 1;
   const char separatorChar = separatorUsable ? separator.front() : '\0';
-  std::string result;
+  result.clear();
   result.reserve(text.size());
   // Runs of ordinary bytes are copied whole: outside quotes up to the next quote or separator,
   // inside up to the next quote.
@@ -294,7 +314,6 @@ std::string SplitCSV(std::string_view text, std::string_view replacement, std::s
     }
     i = end + 1;
   }
-  return result;
 }
 
 void ResetCsvOnOpenEngine() {

@@ -30,10 +30,21 @@ namespace loom {
 // CurrentCommand to OutCSV unless Nested.
 void OutCSV(std::string_view data, std::string_view control);
 
+// The letter of the option that control names when it is a plain word (no "+" or "-" before
+// it, no "...", not empty), as OutCSV reads it; 0 for any other control, and for a word that
+// names no option (OutCSV reports it). Raises nothing.
+char PlainOutCSVLetter(std::string_view control);
+
+// OutCSV with control a plain word already read: letter is PlainOutCSVLetter(control), not 0.
+void OutCSVByLetter(std::string_view data, std::string_view control, char letter);
+
 // SplitCSV: the text with every separator outside double quotes replaced by replacement.
 // Quotes that open and close quoting are dropped and a doubled quote inside quotes gives one.
 // Only a separator of exactly one character ever matches. Raises nothing.
 std::string SplitCSV(std::string_view text, std::string_view replacement, std::string_view separator);
+// The same written into result, reusing its storage; text and replacement must not view result.
+void SplitCSVInto(std::string& result, std::string_view text, std::string_view replacement,
+                  std::string_view separator);
 
 // What OpenEngine resets of the CSV builder: no MaxWidth or MinWidth, the double quote as
 // QuoteChar and "," as the default separator. The record, the flags, the separator and the

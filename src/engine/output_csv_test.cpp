@@ -135,6 +135,35 @@ TEST_F(OutputCsvTest, BuildsRecords) {
     SCOPED_TRACE(c.name);
     ResetEngineRecords();
     EXPECT_EQ(Build(c.calls), c.expected);
+    // The way of a script line whose control is a literal: a plain word read once, by its
+    // letter; every other control through OutCSV.
+    ResetEngineRecords();
+    for (const Call& call : c.calls) {
+      const char letter = PlainOutCSVLetter(call.control);
+      if (letter != 0) {
+        OutCSVByLetter(call.data, call.control, letter);
+      } else {
+        OutCSV(call.data, call.control);
+      }
+    }
+    EXPECT_EQ(EngineState.OutCSVRec, c.expected);
+  }
+}
+
+// Only a control that OutCSV reads as one option word and nothing else has a letter of its own.
+TEST_F(OutputCsvTest, PlainControlLetters) {
+  const struct {
+    const char* control;
+    char letter;
+  } cases[] = {
+      {"Quoted", 'Q'},   {"quo", 'Q'},     {"QUOTEDX", 'Q'}, {"Unquoted", 'U'}, {"Init", 'I'},
+      {"Done", 'D'},     {"Nulls", 'N'},   {"Stop", 'S'},    {"Control", 'C'},  {"", 0},
+      {"+Quoted", 0},    {"-Quoted", 0},   {"Quoted...", 0}, {"...", 0},        {"Quoted Done", 0},
+      {" Quoted", 0},    {"Qu", 0},        {"Bogus", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.control);
+    EXPECT_EQ(PlainOutCSVLetter(c.control), c.letter);
   }
 }
 

@@ -62,9 +62,42 @@ void TrimChar(std::string& value, std::string_view specification) {
                       "Example:  'B A,' means \"Spaces on both sides, and all commas\"",
                       {value, specification});
   }
+  const size_t length = value.size();
+  // Only end runs to remove (L, R and B pairs, the usual case): the union of the leading runs
+  // is the longest of them, and the same at the right, so what stays is one stretch of the value,
+  // cut out in place.
+  bool endsOnly = true;
+  for (size_t pair = 0; pair < specification.size() && endsOnly; pair += 2) {
+    const char letter = specification[pair];
+    endsOnly = letter == 'L' || letter == 'R' || letter == 'B' || letter == 'l' || letter == 'r' || letter == 'b';
+  }
+  if (endsOnly) {
+    size_t left = 0;
+    size_t right = 0;
+    for (size_t pair = 0; pair < specification.size(); pair += 2) {
+      const char letter = specification[pair];
+      const char target = specification[pair + 1];
+      if (letter != 'R' && letter != 'r') {
+        size_t run = 0;
+        while (run < length && value[run] == target) ++run;
+        if (run > left) left = run;
+      }
+      if (letter != 'L' && letter != 'l') {
+        size_t run = 0;
+        while (run < length && value[length - 1 - run] == target) ++run;
+        if (run > right) right = run;
+      }
+    }
+    if (left + right >= length) {
+      value.clear();
+    } else {
+      value.erase(length - right);
+      value.erase(0, left);
+    }
+    return;
+  }
   // Marks are set against the untouched value; the kept characters are gathered only at the
   // end, so every pair sees the value as it was before the command.
-  const size_t length = value.size();
   std::vector<bool> removed(length, false);
   for (size_t pair = 0; pair < specification.size(); pair += 2) {
     char letter = specification[pair];

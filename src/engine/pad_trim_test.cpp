@@ -127,6 +127,12 @@ TEST_F(PadTrimTest, TrimCharResults) {
       {std::string("\0\0a\0\0", 5), std::string("B\0", 2), "a"},
       {std::string("a\0\0b", 4), std::string("M\0", 2), std::string("a\0b", 3)},
       {"\xA0\xA0x\xA0", "B\xA0", "x"},
+      // Each end pair also judges the untouched value: the dots are not at the ends before.
+      {" .x. ", "B B.", ".x."},
+      {"..  x", "L.L ", "  x"},
+      {"x..", "l.R.", "x"},
+      {"..x..", "L.r.b.", "x"},
+      {"aaaa", "LaRa", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("'" + c.value + "' / '" + c.spec + "'");

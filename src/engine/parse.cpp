@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/numbers.h"
+#include "common/text.h"
 #include "engine/command_table.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
@@ -192,12 +193,10 @@ bool FoldedMatchAt(const std::array<unsigned char, 256>& up, std::string_view ha
   return true;
 }
 
-// Whether the n bytes at a and b are equal; find strings are short, so a loop beats a call.
+// Whether the n bytes at a and b are equal; find strings are short, so an inline comparison
+// beats a call.
 bool SameBytes(const char* a, const char* b, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
+  return loom::SameBytes(std::string_view(a, n), std::string_view(b, n));
 }
 
 // First index at or after start where needle occurs byte for byte; npos when none. needle is
@@ -231,10 +230,9 @@ size_t FindLastBytes(std::string_view hay, std::string_view needle) {
   return std::string_view::npos;
 }
 
-// First index at or after start where needle occurs; npos when none. needle is not empty.
-// NUL bytes are ordinary data on both sides.
-size_t FindForward(std::string_view hay, std::string_view needle, size_t start, bool ignoreCase) {
-  if (!ignoreCase) return FindBytes(hay, needle, start);
+// FindForward without regard to letter case; kept apart, so that the byte search of the usual
+// case carries none of its registers.
+[[gnu::noinline]] size_t FindFolded(std::string_view hay, std::string_view needle, size_t start) {
   if (needle.size() > hay.size()) return std::string_view::npos;
   const auto& up = UpperTable();
   const size_t last = hay.size() - needle.size();
@@ -245,15 +243,49 @@ size_t FindForward(std::string_view hay, std::string_view needle, size_t start, 
   return std::string_view::npos;
 }
 
-// Start of the rightmost occurrence (occurrences may overlap); npos when none.
-size_t FindLast(std::string_view hay, std::string_view needle, bool ignoreCase) {
-  if (!ignoreCase) return FindLastBytes(hay, needle);
+// First index at or after start where needle occurs; npos when none. needle is not empty.
+// NUL bytes are ordinary data on both sides.
+size_t FindForward(std::string_view hay, std::string_view needle, size_t start, bool ignoreCase) {
+  return ignoreCase ? FindFolded(hay, needle, start) : FindBytes(hay, needle, start);
+}
+
+// FindLast without regard to letter case, kept apart as FindFolded is.
+[[gnu::noinline]] size_t FindLastFolded(std::string_view hay, std::string_view needle) {
   if (needle.size() > hay.size()) return std::string_view::npos;
   const auto& up = UpperTable();
   for (size_t i = hay.size() - needle.size() + 1; i-- > 0;) {
     if (FoldedMatchAt(up, hay, i, needle)) return i;
   }
   return std::string_view::npos;
+}
+
+// Start of the rightmost occurrence (occurrences may overlap); npos when none.
+size_t FindLast(std::string_view hay, std::string_view needle, bool ignoreCase) {
+  return ignoreCase ? FindLastFolded(hay, needle) : FindLastBytes(hay, needle);
+}
+
+// The 1-based position a decapsulator with a find string (not a position) points at: the
+// fallback for an empty find string (1 for a From, the source's length for a To), 0 when the
+// find string is not found. nextStart is where a To with "@" starts searching (1-based).
+inline int64_t LocateFindString(std::string_view source, const Decapsulator& d, bool isTo, bool ignoreCase,
+                                bool nextOccurrence, int64_t nextStart) {
+  const int64_t n = static_cast<int64_t>(source.size());
+  if (d.FindString.empty()) return isTo ? n : 1;
+  size_t found = std::string_view::npos;
+  if (d.Occurrence == 0 && isTo && nextOccurrence) {
+    if (nextStart <= n) found = FindForward(source, d.FindString, static_cast<size_t>(nextStart - 1), ignoreCase);
+  } else if (d.Occurrence == 0) {
+    found = FindLast(source, d.FindString, ignoreCase);
+  } else {
+    // The m-th occurrence: each search resumes after the end of the previous match.
+    size_t start = 0;
+    for (int32_t k = 0; k < d.Occurrence; ++k) {
+      found = FindForward(source, d.FindString, start, ignoreCase);
+      if (found == std::string_view::npos) break;
+      start = found + d.FindString.size();
+    }
+  }
+  return found == std::string_view::npos ? 0 : static_cast<int64_t>(found) + 1;
 }
 
 // The 1-based position a decapsulator points at, or 0 when its find string is not found.
@@ -283,23 +315,38 @@ int64_t Locate(const ParseCall& call, const Decapsulator& d, bool isTo, const Co
     if (controls.Relaxed) return fallback;
     RaiseParseError(call, kCatParameter, "A positional decapsulator of zero (0) is supported only in Relaxed mode");
   }
-  if (d.FindString.empty()) return fallback;
+  return LocateFindString(call.source, d, isTo, controls.IgnoreCase, nextOccurrence, nextStart);
+}
 
-  size_t found = std::string_view::npos;
-  if (d.Occurrence == 0 && isTo && nextOccurrence) {
-    if (nextStart <= n) found = FindForward(call.source, d.FindString, static_cast<size_t>(nextStart - 1), controls.IgnoreCase);
-  } else if (d.Occurrence == 0) {
-    found = FindLast(call.source, d.FindString, controls.IgnoreCase);
+// The piece's first and last positions (1-based, both included) for the positions p1 and p2
+// the two decapsulators found; hasTo is false when the To is the source's end.
+struct PieceSpan {
+  int64_t first = 0;
+  int64_t last = 0;
+  bool empty = false;  // legitimately empty: the delimiters stand next to each other
+};
+
+inline PieceSpan SpanOf(const Decapsulator& from, const Decapsulator& to, bool include, int64_t p1, int64_t p2,
+                        bool hasTo) {
+  const bool h1 = !from.FindString.empty();
+  const int64_t l1 = static_cast<int64_t>(from.FindString.size());  // 1 for a position ("?")
+  const int64_t l2 = static_cast<int64_t>(to.FindString.size());
+  PieceSpan span;
+  if (include) {
+    span.first = p1;
+    span.last = hasTo ? p2 + l2 - 1 : p2;
   } else {
-    // The m-th occurrence: each search resumes after the end of the previous match.
-    size_t start = 0;
-    for (int32_t k = 0; k < d.Occurrence; ++k) {
-      found = FindForward(call.source, d.FindString, start, controls.IgnoreCase);
-      if (found == std::string_view::npos) break;
-      start = found + d.FindString.size();
+    span.first = from.IsPositional ? p1 : (h1 ? p1 + l1 : 1);
+    span.last = hasTo && !to.IsPositional ? p2 - 1 : p2;
+    if (h1 && hasTo) {
+      span.empty = p2 >= p1 && span.first > span.last;
+    } else if (h1) {
+      span.empty = span.first == p2 + 1;  // the From find string ends at the last character
+    } else if (hasTo) {
+      span.empty = span.last < span.first;  // the To find string starts at position 1
     }
   }
-  return found == std::string_view::npos ? 0 : static_cast<int64_t>(found) + 1;
+  return span;
 }
 
 bool IsLocatingCommand(uint8_t command) {
@@ -343,7 +390,6 @@ TParseOutcome RunParseCore(std::string_view source, std::string* cutTarget, std:
 
   const int64_t p1 = Locate(call, from, false, controls, false, 0);
   if (p1 == 0) return nothing();
-  const bool h1 = !from.FindString.empty();
   const int64_t l1 = static_cast<int64_t>(from.FindString.size());  // 1 for a position ("?")
   int64_t p2 = Locate(call, to, true, controls, nextOccurrence, p1 + l1);
   bool h2 = !to.FindString.empty();
@@ -354,23 +400,10 @@ TParseOutcome RunParseCore(std::string_view source, std::string* cutTarget, std:
     p2 = n;
   }
 
-  int64_t first = 0;
-  int64_t last = 0;
-  bool empty = false;
-  if (controls.Include) {
-    first = p1;
-    last = h2 ? p2 + l2 - 1 : p2;
-  } else {
-    first = from.IsPositional ? p1 : (h1 ? p1 + l1 : 1);
-    last = h2 && !to.IsPositional ? p2 - 1 : p2;
-    if (h1 && h2) {
-      empty = p2 >= p1 && first > last;
-    } else if (h1) {
-      empty = first == p2 + 1;  // the From find string ends at the last character
-    } else if (h2) {
-      empty = last < first;  // the To find string starts at position 1
-    }
-  }
+  const PieceSpan span = SpanOf(from, to, controls.Include, p1, p2, h2);
+  const int64_t first = span.first;
+  const int64_t last = span.last;
+  const bool empty = span.empty;
   outcome.FromPosition = first;
   outcome.ToPosition = last;
   outcome.EmptyResult = empty;
@@ -393,6 +426,38 @@ TParseOutcome RunParseCore(std::string_view source, std::string* cutTarget, std:
     if (end >= p1 && end <= n) cutTarget->erase(static_cast<size_t>(p1 - 1), static_cast<size_t>(end - p1 + 1));
   }
   return outcome;
+}
+
+// Parse on texts the memo holds decoded, when they are find strings (or the source's ends)
+// without Cut or Relaxed, as most Parse lines are: the same steps as RunParseCore without
+// decoding anything or building an outcome. Nothing can fail here but a reversed span, for
+// which it does nothing and gives false (RunParseCore then raises the report).
+bool ParseByPlainMemo(std::string& piece, std::string_view source, const TParseMemo& memo) {
+  if (source.empty()) {
+    piece.clear();
+    return true;
+  }
+  const Decapsulator& from = memo.From();
+  const Decapsulator& to = memo.To();
+  const bool ignoreCase = memo.Controls().IgnoreCase;
+  const int64_t p1 = LocateFindString(source, from, false, ignoreCase, false, 0);
+  const int64_t p2 =
+      p1 == 0 ? 0
+              : LocateFindString(source, to, true, ignoreCase, memo.NextOccurrence(),
+                                 p1 + static_cast<int64_t>(from.FindString.size()));
+  if (p2 == 0) {
+    piece.clear();
+    return true;
+  }
+  const PieceSpan span = SpanOf(from, to, memo.Controls().Include, p1, p2, !to.FindString.empty());
+  if (span.empty) {
+    piece.clear();
+  } else if (span.first > span.last) {
+    return false;
+  } else {
+    piece.assign(source.data() + (span.first - 1), static_cast<size_t>(span.last - span.first + 1));
+  }
+  return true;
 }
 
 // Sets Nested for the life of a sub-step and clears it again, also when the sub-step raises, so
@@ -424,12 +489,25 @@ std::string Parse(std::string& source, std::string_view fromText, std::string_vi
 
 void ParseInto(std::string& piece, std::string& source, std::string_view fromText, std::string_view toText,
                std::string_view controlText, TParseMemo* memo) {
+  if (memo != nullptr && !EngineState.Nested && memo->Plain() && &piece != &source &&
+      memo->Holds(fromText, toText, controlText, kCmdParse)) {
+    EngineState.CurrentCommand = kCmdParse;
+    if (ParseByPlainMemo(piece, source, *memo)) return;
+  }
   if (&piece == &source) {
     std::string separate = RunParseCore(source, &source, fromText, toText, controlText, nullptr, memo).Piece;
     piece.swap(separate);
     return;
   }
   RunParseCore(source, &source, fromText, toText, controlText, &piece, memo);
+}
+
+bool ParseByKeptTexts(std::string& piece, const std::string& source, const TParseMemo& memo) {
+  if (!memo.Valid() || !memo.Plain() || memo.Command() != kCmdParse || EngineState.Nested || &piece == &source) {
+    return false;
+  }
+  EngineState.CurrentCommand = kCmdParse;
+  return ParseByPlainMemo(piece, source, memo);
 }
 
 void TParseMemo::Keep(std::string_view fromText, std::string_view toText, std::string_view controlText, uint8_t command,
@@ -452,6 +530,7 @@ void TParseMemo::Keep(std::string_view fromText, std::string_view toText, std::s
   to_ = rebased(to, toText, toText_);
   nextOccurrence_ = nextOccurrence;
   controls_ = controls;
+  plain_ = !from.IsPositional && !to.IsPositional && !controls.Cut && !controls.Relaxed;
   valid_ = true;
 }
 

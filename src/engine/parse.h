@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/text.h"
+
 namespace loom {
 
 // What ParseCore found. Positions are 1-based byte positions in the source; a span includes
@@ -45,7 +47,8 @@ class TParseMemo {
 
   // Whether the memo holds these texts decoded for this command.
   bool Holds(std::string_view fromText, std::string_view toText, std::string_view controlText, uint8_t command) const {
-    return valid_ && command == command_ && fromText == fromText_ && toText == toText_ && controlText == controlText_;
+    return valid_ && command == command_ && SameBytes(fromText, fromText_) && SameBytes(toText, toText_) &&
+           SameBytes(controlText, controlText_);
   }
   // Keeps the texts and their decoded form; the find strings are made to view the kept texts.
   void Keep(std::string_view fromText, std::string_view toText, std::string_view controlText, uint8_t command,
@@ -55,9 +58,16 @@ class TParseMemo {
   const TDecapsulator& To() const { return to_; }
   bool NextOccurrence() const { return nextOccurrence_; }
   const TParseControls& Controls() const { return controls_; }
+  // Whether both decapsulators are find strings (or empty) and neither Cut nor Relaxed is on:
+  // the shape that a Parse can follow without decoding or raising anything but a reversed span.
+  bool Plain() const { return plain_; }
+  // Whether texts are kept, and for which command.
+  bool Valid() const { return valid_; }
+  uint8_t Command() const { return command_; }
 
  private:
   bool valid_ = false;
+  bool plain_ = false;
   uint8_t command_ = 0;
   std::string fromText_;
   std::string toText_;
@@ -110,6 +120,14 @@ std::string Parse(std::string& source, std::string_view fromText, std::string_vi
 // memo, texts decoded by an earlier call of the same line are not read again.
 void ParseInto(std::string& piece, std::string& source, std::string_view fromText, std::string_view toText,
                std::string_view controlText, TParseMemo* memo = nullptr);
+
+// Parse by the texts the memo already holds decoded, without comparing them with the line's
+// own: for a Parse line whose decapsulator and control texts are literals, which no command
+// changes (a literal is written only through its own parameter, and Parse writes only its
+// source). Returns false, having done nothing, when the memo cannot serve that way (nothing
+// kept yet, another shape than Plain, a sub-step, piece being source, or a reversed span whose
+// report ParseInto raises); the caller then calls ParseInto.
+bool ParseByKeptTexts(std::string& piece, const std::string& source, const TParseMemo& memo);
 
 // The FindPosn command: the position (in decimal) where the decapsulator finds its text, or "0"
 // when the source is empty or nothing is found. The executor supplies "Include MatchCase" when

@@ -79,6 +79,18 @@ void RunCases(const std::vector<ParseCase>& cases) {
         EXPECT_EQ(source, c.after);
       }
     }
+    // The memo now holds this case's texts when they decoded: ParseByKeptTexts, which does not
+    // compare them, gives the same piece when it serves (find strings without Cut or Relaxed)
+    // and otherwise leaves everything to ParseInto.
+    if (c.error == nullptr) {
+      EngineState.Nested = false;
+      source = c.source;
+      std::string target = "a target long enough to be on the heap";
+      const bool plain = memo.Valid() && memo.Plain();
+      EXPECT_EQ(ParseByKeptTexts(target, source, memo), plain);
+      EXPECT_EQ(target, plain ? c.piece : "a target long enough to be on the heap");
+      EXPECT_EQ(source, plain ? c.source : c.source);
+    }
   }
 }
 
@@ -142,6 +154,41 @@ TEST_F(ParseTest, MemoFollowsChangedTextsAndCommand) {
   ParseInto(target, source, "=", ";", "", &memo);
   EngineState.Nested = false;
   EXPECT_EQ(target, "=v;");
+}
+
+// ParseByKeptTexts serves only a memo kept by Parse itself, outside a sub-step, for a piece
+// that is not its source, and never raises: a reversed span is left to ParseInto's report.
+TEST_F(ParseTest, KeptTextsServeOnlyPlainParse) {
+  std::string source = "a=b;c=d";
+  std::string target = "unchanged";
+  TParseMemo memo;
+  EXPECT_FALSE(ParseByKeptTexts(target, source, memo));  // nothing kept yet
+  ParseInto(target, source, "=", "@*;", "", &memo);
+  EXPECT_EQ(target, "b");
+  target = "unchanged";
+  source = "x=yz;";
+  EXPECT_TRUE(ParseByKeptTexts(target, source, memo));
+  EXPECT_EQ(target, "yz");
+  EngineState.Nested = true;
+  EXPECT_FALSE(ParseByKeptTexts(target, source, memo));
+  EngineState.Nested = false;
+  EXPECT_FALSE(ParseByKeptTexts(source, source, memo));
+  EXPECT_EQ(source, "x=yz;");
+  // The To is found before the From: ParseInto raises the report, ParseByKeptTexts declines.
+  source = "z=";
+  ParseInto(target, source, "z", "=", "", &memo);
+  EXPECT_EQ(target, "");  // the delimiters stand next to each other
+  source = "=z";
+  target = "unchanged";
+  EXPECT_FALSE(ParseByKeptTexts(target, source, memo));
+  EXPECT_EQ(target, "unchanged");
+  EXPECT_NE(ErrorOf([&] { ParseInto(target, source, "z", "=", "", &memo); }).find("exceeds"), std::string::npos);
+  // A memo kept by ParseName (a sub-step) is not Parse's.
+  EngineState.CurrentCommand = kCmdParseName;
+  EngineState.Nested = true;
+  ParseInto(target, source, "=", "", "", &memo);
+  EngineState.Nested = false;
+  EXPECT_FALSE(ParseByKeptTexts(target, source, memo));
 }
 
 TEST_F(ParseTest, ParseIntoTextsThatViewThePiece) {

@@ -2,6 +2,8 @@
 // for every command code, grouped by family.
 #include "script/dispatch.h"
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <span>
 
@@ -17,6 +19,7 @@
 #include "engine/lookup.h"
 #include "engine/manual_read.h"
 #include "engine/name_parse.h"
+#include "engine/options.h"
 #include "engine/output_commands.h"
 #include "engine/output_csv.h"
 #include "engine/pad_trim.h"
@@ -41,7 +44,7 @@ std::string& CommandContext::Scratch(int n) {
   return *moreScratch_[index];
 }
 
-std::string_view CommandContext::Parm(int n) {
+std::string_view CommandContext::ParmWithSuffix(int n) {
   if (!Has(n)) MissingParm(n);
   const TParm& parm = *line_->Parms[static_cast<size_t>(n - 1)];
   if (parm.Step == 0) return ItemValue(parm, buffer_);  // the scratch text is only written for a step
@@ -61,11 +64,66 @@ const std::string& CommandContext::Stored(int n) {
 
 void CommandContext::JoinInto(std::string& out, int from) {
   out.clear();
+  const size_t limit = MaxValueLength();
   for (int n = from; n <= line_->ParmCount; ++n) {
     std::string_view part = Parm(n);
-    CheckValueLength(out.size() + part.size());
+    if (part.size() > limit - out.size()) CheckValueLength(out.size() + part.size());  // raises
     out.append(part);
   }
+}
+
+namespace {
+
+// Copies the bytes of part to `to`. Parts are mostly a few bytes long: those are copied by
+// overlapping words (never reading or writing past either end) rather than by a call.
+inline void CopyPart(char* to, std::string_view part) {
+  const size_t n = part.size();
+  const char* from = part.data();
+  if (n > 16) {
+    std::memcpy(to, from, n);
+  } else if (n >= 8) {
+    uint64_t head;
+    uint64_t tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4) {
+    uint32_t head;
+    uint32_t tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else {
+    for (size_t i = 0; i < n; ++i) to[i] = from[i];
+  }
+}
+
+}  // namespace
+
+void CommandContext::GrowJoinArea(size_t used, size_t needed) {
+  size_t capacity = std::max<size_t>(joinCapacity_ * 2, 256);
+  if (capacity < needed) capacity = needed;
+  std::unique_ptr<char[]> area(new char[capacity]);
+  if (used != 0) std::memcpy(area.get(), joinArea_.get(), used);
+  joinArea_ = std::move(area);
+  joinCapacity_ = capacity;
+}
+
+std::string_view CommandContext::JoinedView(int from) {
+  const int count = line_->ParmCount;
+  if (from == count) return Parm(from);
+  const size_t limit = MaxValueLength();
+  size_t used = 0;
+  for (int n = from; n <= count; ++n) {
+    const std::string_view part = Parm(n);  // never a view of the join area
+    if (part.size() > limit - used) CheckValueLength(used + part.size());  // raises
+    if (part.size() > joinCapacity_ - used) GrowJoinArea(used, used + part.size());
+    CopyPart(joinArea_.get() + used, part);
+    used += part.size();
+  }
+  return std::string_view(joinArea_.get(), used);
 }
 
 std::string& CommandContext::Variable(int n) {
@@ -163,15 +221,34 @@ void DoQue(CommandContext& c) {
 
 struct ParseLineMemo : TLineMemo {
   TParseMemo Texts;
+  bool Checked = false;
+  bool LiteralTexts = false;  // parameters 2 to 4 are literals without suffixes
 };
+
+// Parse with the line's texts read and compared with the memo's (decoded anew when they differ);
+// on its own, so that the short way of DoParse carries none of its registers.
+[[gnu::noinline]] void ParseByLineTexts(CommandContext& c, std::string& source, ParseLineMemo& memo) {
+  if (!memo.Checked) {
+    memo.Checked = true;
+    memo.LiteralTexts = true;
+    for (int n = 2; n <= c.Count(); ++n) {
+      const TParm& parm = *c.Line().Parms[static_cast<size_t>(n - 1)];
+      if (parm.Kind != kParmLiteral || parm.RangeFrom != 0 || parm.Step != 0) memo.LiteralTexts = false;
+    }
+  }
+  std::string_view from = c.Detached(c.Parm(2), source);
+  std::string_view to = c.Count() >= 3 ? c.Detached(c.Parm(3), source) : std::string_view();
+  std::string_view control = c.Count() == 4 ? c.Detached(c.Parm(4), source) : "Exclude MatchCase";
+  ParseInto(c.Target(), source, from, to, control, &memo.Texts);
+}
 
 void DoParse(CommandContext& c) {
   if (c.Count() > 4) return;
   std::string& source = c.Variable(1);
-  std::string_view from = c.Detached(c.Parm(2), source);
-  std::string_view to = c.Count() >= 3 ? c.Detached(c.Parm(3), source) : std::string_view();
-  std::string_view control = c.Count() == 4 ? c.Detached(c.Parm(4), source) : "Exclude MatchCase";
-  ParseInto(c.Target(), source, from, to, control, &c.Memo<ParseLineMemo>().Texts);
+  ParseLineMemo& memo = c.Memo<ParseLineMemo>();
+  // Texts that cannot change need no comparison with the memo's.
+  if (memo.LiteralTexts && ParseByKeptTexts(c.Target(), source, memo.Texts)) return;
+  ParseByLineTexts(c, source, memo);
 }
 
 void DoFindPosn(CommandContext& c) {
@@ -201,23 +278,21 @@ void DoShowNote(CommandContext& c) {
   ShowNote(std::span<const std::string>(&note, 1));
 }
 
-// All parameters joined; a single parameter is passed without a copy.
-std::string_view JoinedView(CommandContext& c) {
-  if (c.Count() == 1) return c.Parm(1);
-  std::string& joined = c.Buffer();
-  c.JoinInto(joined);
-  return joined;
-}
-
-void DoOutput(CommandContext& c) { Output(JoinedView(c)); }
-void DoOutEnd(CommandContext& c) { OutEnd(JoinedView(c)); }
-void DoOutruler(CommandContext& c) { Outruler(JoinedView(c)); }
+void DoOutput(CommandContext& c) { Output(c.JoinedView()); }
+void DoOutEnd(CommandContext& c) { OutEnd(c.JoinedView()); }
+void DoOutruler(CommandContext& c) { Outruler(c.JoinedView()); }
 void DoOutNull(CommandContext&) { OutNull(); }
 
 void DoOutFile(CommandContext& c) {
   if (c.Count() > 2) c.ScriptError("The Outfile command must have either one parameter or two");
   OutFile(c.Stored(1), c.Parm(2, "New"));
 }
+
+// The control word of an OutCSV line, read once when it is a literal plain word.
+struct OutCSVLineMemo : TLineMemo {
+  bool Checked = false;
+  char Letter = 0;  // PlainOutCSVLetter of a literal control; 0 when the control is read every time
+};
 
 void DoOutCSV(CommandContext& c) {
   std::string_view data = c.Stored(1);
@@ -228,12 +303,28 @@ void DoOutCSV(CommandContext& c) {
     data = joined;
   }
   data = c.Detached(data, EngineState.OutCSVRec);
-  OutCSV(data, c.Detached(c.Parm(2, ""), EngineState.OutCSVRec));
+  const std::string_view control = c.Detached(c.Parm(2, ""), EngineState.OutCSVRec);
+  OutCSVLineMemo& memo = c.Memo<OutCSVLineMemo>();
+  if (!memo.Checked) {
+    memo.Checked = true;
+    const TParm* parm = c.Count() >= 2 ? c.Line().Parms[1] : nullptr;
+    if (parm != nullptr && parm->Kind == kParmLiteral && parm->RangeFrom == 0 && parm->Step == 0) {
+      memo.Letter = PlainOutCSVLetter(control);
+    }
+  }
+  if (memo.Letter != 0) {
+    OutCSVByLetter(data, control, memo.Letter);
+  } else {
+    OutCSV(data, control);
+  }
 }
 
 void DoSplitCSV(CommandContext& c) {
   if (c.Count() > 3) return;
-  c.SetTarget(SplitCSV(c.Parm(1), c.Parm(2, "\r"), c.Parm(3, ",")));
+  // Built in the work buffer and swapped with the target: the two keep their storage.
+  std::string& result = c.Buffer();
+  SplitCSVInto(result, c.Parm(1), c.Parm(2, "\r"), c.Parm(3, ","));
+  c.SwapTarget(result);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -347,7 +438,28 @@ void DoNow(CommandContext& c) { c.SetTarget(Now(c.Count() >= 1 ? std::string_vie
 // ---------------------------------------------------------------------------------------------
 // Binary conversions, padding and trimming
 
-void DoBinaryToText(CommandContext& c) { c.SetTarget(BinaryToText(c.Parm(1), c.Parm(2), c.Trimmed(3, "2"))); }
+// The type of a BinaryToText line, read once when it is a literal.
+struct BinaryTypeLineMemo : TLineMemo {
+  bool Checked = false;
+  bool LiteralType = false;
+  char Letter = 0;  // the type's letter once a conversion has read it
+};
+
+void DoBinaryToText(CommandContext& c) {
+  BinaryTypeLineMemo& memo = c.Memo<BinaryTypeLineMemo>();
+  if (!memo.Checked) {
+    memo.Checked = true;
+    const TParm& type = *c.Line().Parms[1];
+    memo.LiteralType = type.Kind == kParmLiteral && type.RangeFrom == 0 && type.Step == 0;
+  }
+  if (memo.Letter != 0) {
+    c.SetTarget(BinaryToTextByLetter(c.Parm(1), c.Parm(2), c.Trimmed(3, "2"), memo.Letter));
+    return;
+  }
+  c.SetTarget(BinaryToText(c.Parm(1), c.Parm(2), c.Trimmed(3, "2")));
+  // The type read without an error: a literal one reads the same every time.
+  if (memo.LiteralType) memo.Letter = MatchSingleOption(c.Parm(2), kBinaryTypeOptions);
+}
 void DoTextToBinary(CommandContext& c) { c.SetTarget(TextToBinary(c.Parm(1), c.Parm(2))); }
 
 void DoPadded(CommandContext& c) {
@@ -370,11 +482,33 @@ void DoTrimChar(CommandContext& c) {
 // ---------------------------------------------------------------------------------------------
 // Lookup tables
 
+// The case control of a Lookup line, read once when it is a literal (or left out).
+struct LookupLineMemo : TLineMemo {
+  bool Checked = false;
+  bool LiteralControl = false;
+  char Control = 0;  // the control's letter once a Lookup has read it
+};
+
 void DoLookup(CommandContext& c) {
   if (c.Count() > 3) return;
   std::string& result = c.Target();
-  bool found = Lookup(result, c.Detached(c.Parm(1), result), c.Detached(c.Parm(2), result),
-                      c.Detached(c.Parm(3, "MatchCase"), result));
+  LookupLineMemo& memo = c.Memo<LookupLineMemo>();
+  if (!memo.Checked) {
+    memo.Checked = true;
+    const TParm* control = c.Count() == 3 ? c.Line().Parms[2] : nullptr;
+    memo.LiteralControl =
+        control == nullptr || (control->Kind == kParmLiteral && control->RangeFrom == 0 && control->Step == 0);
+  }
+  const std::string_view key = c.Detached(c.Parm(1), result);
+  const std::string_view table = c.Detached(c.Parm(2), result);
+  const std::string_view control = c.Detached(c.Parm(3, "MatchCase"), result);
+  if (memo.Control != 0) {
+    c.SetSuccess(LookupByControl(result, key, table, control, memo.Control));
+    return;
+  }
+  const bool found = Lookup(result, key, table, control);
+  // The control text read without an error: a literal one reads the same every time.
+  if (memo.LiteralControl) memo.Control = MatchSingleOption(c.Parm(3, "MatchCase"), kLookupOptions);
   c.SetSuccess(found);
 }
 

@@ -61,13 +61,24 @@ class CommandContext {
   int Count() const { return line_->ParmCount; }
   bool Has(int n) const { return n >= 1 && n <= line_->ParmCount; }
 
-  std::string_view Parm(int n);
+  std::string_view Parm(int n) {
+    // A parameter without a suffix is its variable's text (most are): no call for it.
+    if (Has(n)) {
+      const TParm& parm = *line_->Parms[static_cast<size_t>(n - 1)];
+      if (parm.RangeFrom == 0 && parm.Step == 0) return *parm.Value->ValueRef;
+    }
+    return ParmWithSuffix(n);
+  }
   std::string_view Parm(int n, std::string_view fallback) { return Has(n) ? Parm(n) : fallback; }
   std::string_view Trimmed(int n);
   std::string_view Trimmed(int n, std::string_view fallback);
   const std::string& Stored(int n);
 
   void JoinInto(std::string& out, int from = 1);
+  // The same joined into a work area of the context, for a handler that only reads the text
+  // (the output commands): one parameter is its own view, several are copied without the
+  // bookkeeping of a std::string. The view is valid until the next join.
+  std::string_view JoinedView(int from = 1);
   std::string Joined(int from = 1) {
     std::string out;
     JoinInto(out, from);
@@ -111,7 +122,9 @@ class CommandContext {
 
  private:
   [[noreturn]] void MissingParm(int n) const;
+  std::string_view ParmWithSuffix(int n);
   std::string_view DetachedCopy(std::string_view view);
+  void GrowJoinArea(size_t used, size_t needed);
   std::string& Scratch(int n);
 
   // Nothing here allocates until a line needs it: a context is made for every step run.
@@ -122,6 +135,8 @@ class CommandContext {
   std::vector<std::unique_ptr<std::string>> detached_;     // copies made by Detached
   size_t detachedUsed_ = 0;
   std::string buffer_;
+  std::unique_ptr<char[]> joinArea_;
+  size_t joinCapacity_ = 0;
 };
 
 using CommandHandler = void (*)(CommandContext&);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/numbers.h"
+#include "common/text.h"
 #include "engine/command_table.h"
 #include "engine/compare.h"
 #include "engine/engine_state.h"
@@ -61,7 +62,8 @@ class Executor {
 
 void Executor::Run() {
   EngineState.Rounding = true;
-  EngineState.Phase = EngineState.StepName;
+  // The same text for every record of the Main step: copied only when it differs.
+  if (!SameBytes(EngineState.Phase, EngineState.StepName)) EngineState.Phase = EngineState.StepName;
   EngineState.CurrentScriptLine = 0;
   current_ = script_.FirstLine();
   if (stepCode_ != 0) {
@@ -108,7 +110,7 @@ bool Executor::ConditionHolds(TScriptLine& line) {
   if (line.Condition == script_.OtherwiseMarker()) return !line.Prev->LastResult;
   // The comparator (a word, or $Compare) is looked up again only when its text changed.
   const std::string& comparator = *line.Condition->ValueRef;
-  if (line.ConditionRow == nullptr || comparator != line.ConditionWord) {
+  if (line.ConditionRow == nullptr || !SameBytes(comparator, line.ConditionWord)) {
     line.ConditionRow = FindComparison(comparator);
     line.ConditionWord = comparator;
   }

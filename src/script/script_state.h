@@ -60,7 +60,14 @@ void ResetScriptState();
 // Sets the success flag and $Success ("Y" or "N").
 inline void SetSuccess(bool success) {
   ScriptState.SuccessFlag = success;
-  ScriptState.Success = success ? "Y" : "N";
+  // Commands report success every record: a one-letter value is overwritten where it is.
+  std::string& text = ScriptState.Success;
+  const char letter = success ? 'Y' : 'N';
+  if (text.size() == 1) {
+    text[0] = letter;
+  } else {
+    text.assign(1, letter);
+  }
 }
 
 }  // namespace loom
