@@ -2,6 +2,13 @@
 // error file, the settings file, lookup files, the input and the script, a failed open, read,
 // write, close, rename or delete gives its File problem report (or the documented behaviour),
 // the previous output survives untouched or as the ".bak" copy, and the next task runs normally.
+// GCC 12 in optimised builds takes the std::string inside the FileFault of the case tables below
+// for "maybe used uninitialized" (a known false positive of that release on aggregates holding
+// strings, gone in GCC 13); silenced in this file alone.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
