@@ -96,18 +96,19 @@ void RunCases(const std::vector<ParseCase>& cases) {
 
 // Find strings are located as a plain search of the bytes would: the first, the m-th
 // (non-overlapping) and the last (overlapping) occurrence, over random texts of a few bytes
-// with NUL among them.
+// with NUL among them. The bytes differ in how common they are in text (space, letters, '='),
+// so that the byte a search looks for first stands at every place of a find string.
 TEST_F(ParseTest, FindStringsMatchAPlainSearch) {
   std::mt19937 random(42);
-  const char alphabet[] = {'a', 'b', '\0'};
+  const char alphabet[] = {'a', 'b', '\0', ' ', '='};
   auto text = [&](size_t maxSize) {
     std::string t(std::uniform_int_distribution<size_t>(0, maxSize)(random), 'a');
-    for (char& c : t) c = alphabet[random() % 3];
+    for (char& c : t) c = alphabet[random() % std::size(alphabet)];
     return t;
   };
-  for (int i = 0; i < 20000; ++i) {
-    const std::string source = text(12);
-    std::string needle = text(3);
+  for (int i = 0; i < 40000; ++i) {
+    const std::string source = text(14);
+    std::string needle = text(4);
     if (needle.empty() || needle[0] == '\0') needle.insert(0, "b");  // a find string, never a number
     const std::string_view hay(source);
     // The m-th occurrence, each search resuming after the previous match.
