@@ -44,50 +44,7 @@ struct ParseCall {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// How common a byte is in usual text, from 4 (space, tab) down to 0 (rare punctuation, control
-// bytes, bytes above 127).
-constexpr uint8_t Commonness(unsigned char c) {
-  if (c == ' ' || c == '\t') return 4;
-  if (c >= 'a' && c <= 'z') {
-    for (char usual : std::string_view("etaoinsrhldcu")) {
-      if (c == static_cast<unsigned char>(usual)) return 3;
-    }
-    return 2;
-  }
-  if (c >= '0' && c <= '9') return 2;
-  if ((c >= 'A' && c <= 'Z') || std::string_view(".,-/:;'\"").find(static_cast<char>(c)) != std::string_view::npos) {
-    return 1;
-  }
-  return 0;
-}
-
-constexpr auto kCommonness = [] {
-  std::array<uint8_t, 256> table{};
-  for (int c = 0; c < 256; ++c) table[static_cast<size_t>(c)] = Commonness(static_cast<unsigned char>(c));
-  return table;
-}();
-
-// The index of the first of the least common bytes of a find string.
-uint32_t RareByteIndex(std::string_view findString) {
-  uint32_t best = 0;
-  for (size_t i = 1; i < findString.size(); ++i) {
-    if (kCommonness[static_cast<unsigned char>(findString[i])] <
-        kCommonness[static_cast<unsigned char>(findString[best])]) {
-      best = static_cast<uint32_t>(i);
-    }
-  }
-  return best;
-}
-
-Decapsulator ReadDecapsulatorShape(const ParseCall& call, std::string_view text, bool isTo, bool& nextOccurrence);
-
 Decapsulator ReadDecapsulator(const ParseCall& call, std::string_view text, bool isTo, bool& nextOccurrence) {
-  Decapsulator d = ReadDecapsulatorShape(call, text, isTo, nextOccurrence);
-  if (!d.IsPositional) d.Anchor = RareByteIndex(d.FindString);
-  return d;
-}
-
-Decapsulator ReadDecapsulatorShape(const ParseCall& call, std::string_view text, bool isTo, bool& nextOccurrence) {
   Decapsulator d;
   if (text.empty()) return d;
   const char first = text[0];
@@ -243,35 +200,31 @@ bool SameBytes(const char* a, const char* b, size_t n) {
 }
 
 // First index at or after start where needle occurs byte for byte; npos when none. needle is
-// not empty; the search looks for its byte at anchor (an index into it) and then compares.
-[[gnu::always_inline]] inline size_t FindBytes(std::string_view hay, std::string_view needle, size_t start,
-                                             size_t anchor) {
+// not empty.
+size_t FindBytes(std::string_view hay, std::string_view needle, size_t start) {
   const size_t n = needle.size();
   if (start > hay.size() || hay.size() - start < n) return std::string_view::npos;
-  // at runs over the places of the anchor byte: a match starting at s has it at s + anchor.
-  const char* at = hay.data() + start + anchor;
-  const char* const last = hay.data() + (hay.size() - n) + anchor;
-  const char key = needle[anchor];
+  const char* at = hay.data() + start;
+  const char* const last = hay.data() + (hay.size() - n);  // the last place a match can start
   while (at <= last) {
-    at = static_cast<const char*>(std::memchr(at, key, static_cast<size_t>(last - at) + 1));
+    at = static_cast<const char*>(std::memchr(at, needle[0], static_cast<size_t>(last - at) + 1));
     if (at == nullptr) return std::string_view::npos;
-    if (SameBytes(at - anchor, needle.data(), n)) return static_cast<size_t>(at - anchor - hay.data());
+    if (SameBytes(at + 1, needle.data() + 1, n - 1)) return static_cast<size_t>(at - hay.data());
     ++at;
   }
   return std::string_view::npos;
 }
 
-// Start of the rightmost byte-for-byte occurrence; npos when none. needle is not empty; anchor
-// as for FindBytes.
-size_t FindLastBytes(std::string_view hay, std::string_view needle, size_t anchor) {
+// Start of the rightmost byte-for-byte occurrence; npos when none. needle is not empty.
+size_t FindLastBytes(std::string_view hay, std::string_view needle) {
   const size_t n = needle.size();
   if (hay.size() < n) return std::string_view::npos;
   size_t span = hay.size() - n + 1;  // the places a match can start: 0 .. span - 1
   while (span > 0) {
-    const void* at = memrchr(hay.data() + anchor, needle[anchor], span);
+    const void* at = memrchr(hay.data(), needle[0], span);
     if (at == nullptr) return std::string_view::npos;
-    const size_t index = static_cast<size_t>(static_cast<const char*>(at) - hay.data()) - anchor;
-    if (SameBytes(hay.data() + index, needle.data(), n)) return index;
+    const size_t index = static_cast<size_t>(static_cast<const char*>(at) - hay.data());
+    if (SameBytes(hay.data() + index + 1, needle.data() + 1, n - 1)) return index;
     span = index;
   }
   return std::string_view::npos;
@@ -292,8 +245,8 @@ size_t FindLastBytes(std::string_view hay, std::string_view needle, size_t ancho
 
 // First index at or after start where needle occurs; npos when none. needle is not empty.
 // NUL bytes are ordinary data on both sides.
-size_t FindForward(std::string_view hay, std::string_view needle, size_t anchor, size_t start, bool ignoreCase) {
-  return ignoreCase ? FindFolded(hay, needle, start) : FindBytes(hay, needle, start, anchor);
+size_t FindForward(std::string_view hay, std::string_view needle, size_t start, bool ignoreCase) {
+  return ignoreCase ? FindFolded(hay, needle, start) : FindBytes(hay, needle, start);
 }
 
 // FindLast without regard to letter case, kept apart as FindFolded is.
@@ -307,8 +260,8 @@ size_t FindForward(std::string_view hay, std::string_view needle, size_t anchor,
 }
 
 // Start of the rightmost occurrence (occurrences may overlap); npos when none.
-size_t FindLast(std::string_view hay, std::string_view needle, size_t anchor, bool ignoreCase) {
-  return ignoreCase ? FindLastFolded(hay, needle) : FindLastBytes(hay, needle, anchor);
+size_t FindLast(std::string_view hay, std::string_view needle, bool ignoreCase) {
+  return ignoreCase ? FindLastFolded(hay, needle) : FindLastBytes(hay, needle);
 }
 
 // The 1-based position a decapsulator with a find string (not a position) points at: the
@@ -320,14 +273,14 @@ inline int64_t LocateFindString(std::string_view source, const Decapsulator& d, 
   if (d.FindString.empty()) return isTo ? n : 1;
   size_t found = std::string_view::npos;
   if (d.Occurrence == 0 && isTo && nextOccurrence) {
-    if (nextStart <= n) found = FindForward(source, d.FindString, d.Anchor, static_cast<size_t>(nextStart - 1), ignoreCase);
+    if (nextStart <= n) found = FindForward(source, d.FindString, static_cast<size_t>(nextStart - 1), ignoreCase);
   } else if (d.Occurrence == 0) {
-    found = FindLast(source, d.FindString, d.Anchor, ignoreCase);
+    found = FindLast(source, d.FindString, ignoreCase);
   } else {
     // The m-th occurrence: each search resumes after the end of the previous match.
     size_t start = 0;
     for (int32_t k = 0; k < d.Occurrence; ++k) {
-      found = FindForward(source, d.FindString, d.Anchor, start, ignoreCase);
+      found = FindForward(source, d.FindString, start, ignoreCase);
       if (found == std::string_view::npos) break;
       start = found + d.FindString.size();
     }

@@ -25,9 +25,6 @@ struct TDecapsulator {
   std::string_view FindString;  // empty: start or end of the source; "?": positional
   int32_t Occurrence = 0;       // find string: 1..1000, 0 = last (or next, with "@")
   bool IsPositional = false;    // Occurrence is then the position as written
-  // The find string's byte that a search looks for first (by index): its least common byte in
-  // usual text, so that fewer false starts are looked at. Only speed depends on it.
-  uint32_t Anchor = 0;
 };
 
 // The control words of one call.
