@@ -59,20 +59,32 @@ struct TCountText {
 
 TCountText ShownCount;
 
-// Adds added to the decimal digits in place; false when the sum needs one digit more (the
-// digits are then spoiled, and the caller makes them anew).
-bool AddToDigits(char* digits, size_t size, uint64_t added) {
+// Adds added to the decimal digits in place, in both copies of them (kept and shown); false
+// when the sum needs one digit more (the digits are then spoiled, and the caller makes them anew).
+bool AddToDigits(char* kept, char* shown, size_t size, uint64_t added) {
+  // A line adds less than 100 most of the time, and most of those sums stay in the last two
+  // digits.
+  if (added < 100 && size >= 2) {
+    const auto low = static_cast<unsigned>(kept[size - 2] - '0') * 10 + static_cast<unsigned>(kept[size - 1] - '0') +
+                     static_cast<unsigned>(added);
+    if (low < 100) {
+      kept[size - 2] = shown[size - 2] = static_cast<char>('0' + low / 10);
+      kept[size - 1] = shown[size - 1] = static_cast<char>('0' + low % 10);
+      return true;
+    }
+  }
   size_t i = size;
   while (added != 0) {
     if (i == 0) return false;
     --i;
-    auto digit = static_cast<unsigned>(digits[i] - '0') + static_cast<unsigned>(added % 10);
+    auto digit = static_cast<unsigned>(kept[i] - '0') + static_cast<unsigned>(added % 10);
     added /= 10;
     if (digit >= 10) {
       digit -= 10;
       ++added;
     }
-    digits[i] = static_cast<char>('0' + digit);
+    kept[i] = static_cast<char>('0' + digit);
+    shown[i] = kept[i];
   }
   return true;
 }
@@ -83,8 +95,7 @@ void AdvanceBytesOutCount(size_t added) {
   const auto before = EngineState.BytesOut - static_cast<int64_t>(added);
   if (ShownCount.value == before && text.size() == ShownCount.size &&
       SameBytes(text, std::string_view(ShownCount.digits, ShownCount.size)) &&
-      AddToDigits(ShownCount.digits, ShownCount.size, added)) {
-    std::copy(ShownCount.digits, ShownCount.digits + ShownCount.size, text.begin());
+      AddToDigits(ShownCount.digits, text.data(), ShownCount.size, added)) {
     ShownCount.value = EngineState.BytesOut;
     return;
   }
