@@ -439,6 +439,29 @@ bool ParseByPlainMemo(std::string& piece, std::string_view source, const TParseM
   }
   const Decapsulator& from = memo.From();
   const Decapsulator& to = memo.To();
+  if (memo.FirstToFirstOrNext()) {
+    // The usual shape, as the steps below would take it: the first From, then the first To of
+    // the source or (with "@") the next one after the From, the piece between them.
+    const size_t f = FindBytes(source, from.FindString, 0);
+    if (f == std::string_view::npos) {
+      piece.clear();
+      return true;
+    }
+    const size_t first = f + from.FindString.size();  // where the piece starts (0-based)
+    const size_t g = FindBytes(source, to.FindString, memo.NextOccurrence() ? first : 0);
+    if (g == std::string_view::npos) {
+      piece.clear();
+      return true;
+    }
+    if (g >= first) {
+      piece.assign(source.data() + first, g - first);
+    } else if (g >= f) {
+      piece.clear();  // the To starts inside the From: the delimiters touch
+    } else {
+      return false;  // the To comes before the From: reversed
+    }
+    return true;
+  }
   const bool ignoreCase = memo.Controls().IgnoreCase;
   const int64_t p1 = LocateFindString(source, from, false, ignoreCase, false, 0);
   const int64_t p2 =
@@ -531,6 +554,9 @@ void TParseMemo::Keep(std::string_view fromText, std::string_view toText, std::s
   nextOccurrence_ = nextOccurrence;
   controls_ = controls;
   plain_ = !from.IsPositional && !to.IsPositional && !controls.Cut && !controls.Relaxed;
+  firstToFirstOrNext_ = plain_ && !controls.Include && !controls.IgnoreCase && !from.FindString.empty() &&
+                        from.Occurrence == 1 && !to.FindString.empty() &&
+                        (to.Occurrence == 1 || (to.Occurrence == 0 && nextOccurrence));
   valid_ = true;
 }
 

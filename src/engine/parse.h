@@ -61,6 +61,9 @@ class TParseMemo {
   // Whether both decapsulators are find strings (or empty) and neither Cut nor Relaxed is on:
   // the shape that a Parse can follow without decoding or raising anything but a reversed span.
   bool Plain() const { return plain_; }
+  // Plain, and more: Exclude, MatchCase, the first occurrence of a From find string and the first
+  // (or, with "@", the next) of a To find string.
+  bool FirstToFirstOrNext() const { return firstToFirstOrNext_; }
   // Whether texts are kept, and for which command.
   bool Valid() const { return valid_; }
   uint8_t Command() const { return command_; }
@@ -68,6 +71,7 @@ class TParseMemo {
  private:
   bool valid_ = false;
   bool plain_ = false;
+  bool firstToFirstOrNext_ = false;
   uint8_t command_ = 0;
   std::string fromText_;
   std::string toText_;

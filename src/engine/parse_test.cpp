@@ -192,6 +192,58 @@ TEST_F(ParseTest, KeptTextsServeOnlyPlainParse) {
   EXPECT_FALSE(ParseByKeptTexts(target, source, memo));
 }
 
+// A memo's kept texts give the same piece, or the same refusal, as a Parse that decodes its
+// texts anew, over random sources and the decapsulator shapes the memo takes shortcuts for
+// (first, m-th, last and next occurrences, empty ends, Include and IgnoreCase).
+TEST_F(ParseTest, KeptTextsAgreeWithAFreshParse) {
+  std::mt19937 random(7);
+  const char alphabet[] = {'a', 'B', ';', '='};
+  auto text = [&](size_t minSize, size_t maxSize) {
+    std::string t(std::uniform_int_distribution<size_t>(minSize, maxSize)(random), 'a');
+    for (char& c : t) c = alphabet[random() % std::size(alphabet)];
+    return t;
+  };
+  const char* const fromShapes[] = {"", "", "2*", ">*"};
+  const char* const toShapes[] = {"", "", "@*", "2*", ">*"};
+  const char* const controls[] = {"", "", "Include", "IgnoreCase"};
+  for (int i = 0; i < 20000; ++i) {
+    const std::string source = text(0, 10);
+    const bool emptyFrom = random() % 6 == 0;
+    const bool emptyTo = random() % 6 == 0;
+    const std::string from = emptyFrom ? "" : fromShapes[random() % std::size(fromShapes)] + text(1, 2);
+    const std::string to = emptyTo ? "" : toShapes[random() % std::size(toShapes)] + text(1, 2);
+    const std::string control = controls[random() % std::size(controls)];
+    SCOPED_TRACE(testing::PrintToString(source) + " " + testing::PrintToString(from) + " " +
+                 testing::PrintToString(to) + " " + control);
+    EngineState.CurrentCommand = kCmdParse;
+    std::string fresh = "(unset)";
+    std::string copy = source;
+    const bool reversed = ErrorOf([&] { fresh = Parse(copy, from, to, control); }) != kNoError;
+    // Kept by one call on another source, then used on this one.
+    TParseMemo memo;
+    std::string other = "Ba=;aB;=a";
+    std::string piece;
+    ErrorOf([&] { ParseInto(piece, other, from, to, control, &memo); });
+    std::string kept = "(unset)";
+    std::string held = source;
+    if (memo.Valid()) {
+      const bool served = ParseByKeptTexts(kept, held, memo);
+      if (served) {
+        EXPECT_FALSE(reversed);
+        EXPECT_EQ(kept, fresh);
+      } else {
+        EXPECT_TRUE(reversed || !memo.Plain());
+      }
+    }
+    std::string viaMemo = "(unset)";
+    const bool memoReversed = ErrorOf([&] { ParseInto(viaMemo, held, from, to, control, &memo); }) != kNoError;
+    EXPECT_EQ(memoReversed, reversed);
+    if (!reversed) {
+      EXPECT_EQ(viaMemo, fresh);
+    }
+  }
+}
+
 TEST_F(ParseTest, ParseIntoTextsThatViewThePiece) {
   // The find strings may be views of the target itself (X = Parse $Data X ';').
   std::string source = "key=value; other";
