@@ -36,6 +36,14 @@ class TBufferedFile {
     Put(second);
     return true;
   }
+  // Room for size bytes at the end of the buffer, taken as written, when they fit as it stands;
+  // nullptr (and nothing taken) otherwise. The caller fills them before the next call.
+  char* Reserve(size_t size) {
+    if (size > capacity_ - used_) return nullptr;
+    char* room = buffer_.get() + used_;
+    used_ += size;
+    return room;
+  }
   int Flush();
   // Flushes and closes; 0 or the code of the first failure. Harmless when nothing is open.
   int Close();

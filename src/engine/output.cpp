@@ -372,6 +372,20 @@ void WriteOutputLineBytes(std::string_view text, std::string_view recordEnd) {
   AdvanceBytesOutCount(text.size() + recordEnd.size());
 }
 
+char* ReserveOutputLine(size_t size, std::string_view recordEnd) {
+  if (Writer.noOutput || !Writer.file.IsOpen()) return nullptr;
+  char* room = Writer.file.Reserve(size + recordEnd.size());
+  if (room == nullptr) return nullptr;
+  std::copy(recordEnd.begin(), recordEnd.end(), room + size);
+  return room;
+}
+
+void CountReservedLine(size_t size, std::string_view recordEnd) {
+  const size_t added = size + recordEnd.size();
+  EngineState.BytesOut += static_cast<int64_t>(added);
+  AdvanceBytesOutCount(added);
+}
+
 void FlushOutputFile() {
   if (!Writer.file.IsOpen()) return;
   if (int code = Writer.file.Flush()) RaiseOutputWriteError(code);
