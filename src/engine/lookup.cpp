@@ -33,8 +33,14 @@ const TLuKeys::Entry* TLuKeys::FindIgnoreCase(std::string_view key) const {
 }
 
 const TLuKeys::Entry* TLuKeys::FindExact(std::string_view key) const {
-  auto it = exact_.find(key);
-  return it == exact_.end() ? nullptr : &entries_[it->second];
+  if (exactSlots_.empty()) return nullptr;
+  const size_t mask = exactSlots_.size() - 1;
+  const size_t hash = std::hash<std::string_view>{}(key);
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const auto& [slotHash, position] = exactSlots_[i];
+    if (position == 0) return nullptr;
+    if (slotHash == hash && SameBytes(entries_[position - 1].Key, key)) return &entries_[position - 1];
+  }
 }
 
 int64_t TLuKeys::Assign(std::vector<Entry>& entries, int64_t& earlierIndex) {
@@ -60,12 +66,19 @@ int64_t TLuKeys::Assign(std::vector<Entry>& entries, int64_t& earlierIndex) {
   for (size_t index : order) entries_.push_back(std::move(entries[index]));
   entries.clear();
   exact_.reserve(entries_.size());
+  size_t slots = 1;
+  while (slots < 2 * entries_.size() + 1) slots *= 2;
+  exactSlots_.assign(slots, {0, 0});
   upper_.clear();
   upper_.reserve(entries_.size());
   upperUnique_ = true;
   keyLengths_.clear();
   for (size_t i = 0; i < entries_.size(); ++i) {
     exact_.emplace(entries_[i].Key, i);
+    const size_t hash = std::hash<std::string_view>{}(entries_[i].Key);
+    size_t slot = hash & (slots - 1);
+    while (exactSlots_[slot].second != 0) slot = (slot + 1) & (slots - 1);
+    exactSlots_[slot] = {hash, i + 1};  // the keys are unique: no key is there yet
     if (!upper_.emplace(entries_[i].UpperKey, i).second) upperUnique_ = false;
     if (!entries_[i].Key.empty()) keyLengths_.push_back(entries_[i].Key.size());
   }

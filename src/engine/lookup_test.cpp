@@ -305,6 +305,26 @@ TEST_F(LookupTest, LookupMatchesCaseOrNot) {
   EXPECT_EQ(variable, "lower");
 }
 
+// A large table is searched by an index of its own: every key is found with its data, in
+// either case mode, and keys that differ by a byte or by length are not.
+TEST_F(LookupTest, LargeTableFindsEveryKeyAndNoOther) {
+  std::string content;
+  for (int i = 0; i < 1500; ++i) content += "k" + std::to_string(i * 7) + ",d" + std::to_string(i) + "\r\n";
+  Write("big.txt", content);
+  LookupFile("B", "big.txt", "1", "2", "");
+  for (int i = 0; i < 1500; ++i) {
+    SCOPED_TRACE(i);
+    std::string result;
+    ASSERT_TRUE(Lookup(result, "k" + std::to_string(i * 7), "B", "MatchCase"));
+    EXPECT_EQ(result, "d" + std::to_string(i));
+    ASSERT_TRUE(Lookup(result, "K" + std::to_string(i * 7), "B", "IgnoreCase"));
+    EXPECT_EQ(result, "d" + std::to_string(i));
+    EXPECT_FALSE(Lookup(result, "K" + std::to_string(i * 7), "B", "MatchCase"));
+    EXPECT_FALSE(Lookup(result, "k" + std::to_string(i * 7 + 1), "B", "MatchCase"));
+    EXPECT_FALSE(Lookup(result, "k" + std::to_string(i * 7) + " ", "B", "MatchCase"));
+  }
+}
+
 TEST_F(LookupTest, LookupAndMassChangeErrors) {
   struct Case {
     const char* name;

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "common/file_helpers.h"
 #include "common/file_names.h"
 #include "common/numbers.h"
+#include "common/text.h"
 #include "engine/buffered_file.h"
 #include "engine/engine_info.h"
 #include "engine/engine_state.h"
@@ -44,6 +46,64 @@ struct TOutputWriter {
 };
 
 TOutputWriter Writer;
+
+// $BytesOutCount as this writer last wrote it, and the byte count it stands for. A write raises
+// the text in place by the bytes just written while it still reads so (a script may have set
+// the variable) and the count it stands for is the one before the write; otherwise the text is
+// made anew from BytesOut.
+struct TCountText {
+  char digits[24] = {};
+  size_t size = 0;
+  int64_t value = -1;
+};
+
+TCountText ShownCount;
+
+// Adds added to the decimal digits in place, in both copies of them (kept and shown); false
+// when the sum needs one digit more (the digits are then spoiled, and the caller makes them anew).
+bool AddToDigits(char* kept, char* shown, size_t size, uint64_t added) {
+  // A line adds less than 100 most of the time, and most of those sums stay in the last two
+  // digits.
+  if (added < 100 && size >= 2) {
+    const auto low = static_cast<unsigned>(kept[size - 2] - '0') * 10 + static_cast<unsigned>(kept[size - 1] - '0') +
+                     static_cast<unsigned>(added);
+    if (low < 100) {
+      kept[size - 2] = shown[size - 2] = static_cast<char>('0' + low / 10);
+      kept[size - 1] = shown[size - 1] = static_cast<char>('0' + low % 10);
+      return true;
+    }
+  }
+  size_t i = size;
+  while (added != 0) {
+    if (i == 0) return false;
+    --i;
+    auto digit = static_cast<unsigned>(kept[i] - '0') + static_cast<unsigned>(added % 10);
+    added /= 10;
+    if (digit >= 10) {
+      digit -= 10;
+      ++added;
+    }
+    kept[i] = static_cast<char>('0' + digit);
+    shown[i] = kept[i];
+  }
+  return true;
+}
+
+// Brings $BytesOutCount up to BytesOut after added bytes were counted into BytesOut.
+void AdvanceBytesOutCount(size_t added) {
+  std::string& text = EngineState.BytesOutCount;
+  const auto before = EngineState.BytesOut - static_cast<int64_t>(added);
+  if (ShownCount.value == before && text.size() == ShownCount.size &&
+      SameBytes(text, std::string_view(ShownCount.digits, ShownCount.size)) &&
+      AddToDigits(ShownCount.digits, text.data(), ShownCount.size, added)) {
+    ShownCount.value = EngineState.BytesOut;
+    return;
+  }
+  AssignIntegerText(text, EngineState.BytesOut);
+  ShownCount.size = text.size();
+  std::copy(text.begin(), text.end(), ShownCount.digits);
+  ShownCount.value = EngineState.BytesOut;
+}
 
 // Whether name is the open input file. Deleting it to make room for a backup (a task reading
 // report.bak into report.txt) would lose the input.
@@ -288,22 +348,42 @@ void WriteOutput(std::string_view bytes) {
   if (!Writer.file.IsOpen()) RaiseInternalError("QE-OW", "Output file not open");
   if (int code = Writer.file.Write(bytes)) RaiseOutputWriteError(code);
   EngineState.BytesOut += static_cast<int64_t>(bytes.size());
-  AssignIntegerText(EngineState.BytesOutCount, EngineState.BytesOut);
+  AdvanceBytesOutCount(bytes.size());
 }
 
 void WriteOutputLineBytes(std::string_view text, std::string_view recordEnd) {
   if (Writer.noOutput) return;
   if (!Writer.file.IsOpen()) RaiseInternalError("QE-OW", "Output file not open");
+  if (Writer.file.WriteBothIfRoom(text, recordEnd)) {
+    const size_t added = text.size() + recordEnd.size();
+    EngineState.BytesOut += static_cast<int64_t>(added);
+    AdvanceBytesOutCount(added);
+    return;
+  }
   if (!text.empty()) {
     if (int code = Writer.file.Write(text)) RaiseOutputWriteError(code);
     EngineState.BytesOut += static_cast<int64_t>(text.size());
   }
   if (int code = Writer.file.Write(recordEnd)) {
-    AssignIntegerText(EngineState.BytesOutCount, EngineState.BytesOut);
+    AdvanceBytesOutCount(text.size());
     RaiseOutputWriteError(code);
   }
   EngineState.BytesOut += static_cast<int64_t>(recordEnd.size());
-  AssignIntegerText(EngineState.BytesOutCount, EngineState.BytesOut);
+  AdvanceBytesOutCount(text.size() + recordEnd.size());
+}
+
+char* ReserveOutputLine(size_t size, std::string_view recordEnd) {
+  if (Writer.noOutput || !Writer.file.IsOpen()) return nullptr;
+  char* room = Writer.file.Reserve(size + recordEnd.size());
+  if (room == nullptr) return nullptr;
+  std::copy(recordEnd.begin(), recordEnd.end(), room + size);
+  return room;
+}
+
+void CountReservedLine(size_t size, std::string_view recordEnd) {
+  const size_t added = size + recordEnd.size();
+  EngineState.BytesOut += static_cast<int64_t>(added);
+  AdvanceBytesOutCount(added);
 }
 
 void FlushOutputFile() {

@@ -86,6 +86,21 @@ void OutEnd(std::string_view text) {
   WriteOutputLine(text);
 }
 
+char* ReserveOutEndLine(size_t size) {
+  EnterCommand(kCmdOutEnd);
+  switch (static_cast<InputKind>(EngineState.OutputType)) {
+    case InputKind::Text:
+    case InputKind::TextLF:
+    case InputKind::TextCR:
+    case InputKind::Binary:
+      return ReserveOutputLine(size, RecordEnd());
+    default:
+      return nullptr;
+  }
+}
+
+void CountOutEndLine(size_t size) { CountReservedLine(size, RecordEnd()); }
+
 void OutNull() {
   EnterCommand(kCmdOutNull);
   WriteOutputLine("");

@@ -23,6 +23,14 @@ void Output(std::string_view text);
 // OutEnd: writes text followed by the record end. Sets CurrentCommand to OutEnd unless Nested.
 void OutEnd(std::string_view text);
 
+// OutEnd for a text put together in place: sets CurrentCommand as OutEnd does and gives the
+// room of ReserveOutputLine (output.h) for size bytes and the output type's record end when the
+// type has one and the line fits in the output buffer as it stands; nullptr, with nothing
+// written, otherwise: the caller then calls OutEnd with the text. Once the room is filled,
+// CountOutEndLine(size) counts the line.
+char* ReserveOutEndLine(size_t size);
+void CountOutEndLine(size_t size);
+
 // OutNull: writes the record end alone. Sets CurrentCommand to OutNull unless Nested.
 void OutNull();
 

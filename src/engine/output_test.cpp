@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/file_helpers.h"
 #include "engine/engine.h"
@@ -189,6 +190,59 @@ TEST_F(OutputTest, BytesAreWrittenAsTheyAreAndCounted) {
   EXPECT_EQ(home.Read("Bytes.bin"), bytes + big + bytes);
   EXPECT_EQ(EngineState.BytesOut, static_cast<int64_t>(12 + big.size()));
   EXPECT_EQ(EngineState.BytesOutCount, std::to_string(12 + big.size()));
+}
+
+// $BytesOutCount follows every write, through the counts that gain a digit, lines that fill
+// the buffer exactly or overrun it, and writes larger than the buffer; a value a script gave it
+// lasts until the next write, which counts on from the bytes really written.
+TEST_F(OutputTest, ByteCountFollowsEveryWriteAndAScriptsOwnValue) {
+  struct Step {
+    const char* label;
+    std::string text;    // written (with "\n" as its record end when line is true)
+    bool line = true;
+    const char* set = nullptr;  // instead of a write: the text a script gives $BytesOutCount
+  };
+  const size_t buffer = 65536;
+  const std::vector<Step> steps = {
+      {"8 bytes", std::string(7, 'a')},
+      {"to 10", std::string(1, 'b')},
+      {"to 99", std::string(88, 'c')},
+      {"to 100", "", true},
+      {"a script's value of the same length", "", false, "555"},
+      {"counts on from the bytes written", std::string(4, 'd'), false},
+      {"a script's value equal to the count before", "", false, "104"},
+      {"to 1000", std::string(895, 'e')},
+      {"a script's text", "", false, "many"},
+      {"counted anew", std::string(9, 'f'), false},
+      {"fills the buffer to its end", std::string(buffer - 1010 - 1, 'g')},
+      {"right after a full buffer", std::string(3, 'h')},
+      {"overruns the buffer", std::string(buffer - 10, 'i')},
+      {"larger than the buffer", std::string(buffer + 7, 'j'), false},
+      {"larger line", std::string(2 * buffer, 'k')},
+      {"short line after it", std::string(1, 'l')},
+  };
+  OpenOutputFile("Count.txt", "New");
+  std::string written;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.label);
+    if (step.set != nullptr) {
+      EngineState.BytesOutCount = step.set;
+      WriteOutput("");
+      EXPECT_EQ(EngineState.BytesOutCount, step.set);
+      continue;
+    }
+    if (step.line) {
+      WriteOutputLineBytes(step.text, "\n");
+      written += step.text + "\n";
+    } else {
+      WriteOutput(step.text);
+      written += step.text;
+    }
+    EXPECT_EQ(EngineState.BytesOut, static_cast<int64_t>(written.size()));
+    EXPECT_EQ(EngineState.BytesOutCount, std::to_string(written.size()));
+  }
+  CloseOutputFile();
+  EXPECT_TRUE(home.Read("Count.txt") == written);
 }
 
 TEST_F(OutputTest, ModeMustBeASingleOption) {

@@ -201,7 +201,7 @@ bool SameBytes(const char* a, const char* b, size_t n) {
 
 // First index at or after start where needle occurs byte for byte; npos when none. needle is
 // not empty.
-size_t FindBytes(std::string_view hay, std::string_view needle, size_t start) {
+[[gnu::always_inline]] inline size_t FindBytes(std::string_view hay, std::string_view needle, size_t start) {
   const size_t n = needle.size();
   if (start > hay.size() || hay.size() - start < n) return std::string_view::npos;
   const char* at = hay.data() + start;
@@ -439,6 +439,36 @@ bool ParseByPlainMemo(std::string& piece, std::string_view source, const TParseM
   }
   const Decapsulator& from = memo.From();
   const Decapsulator& to = memo.To();
+  if (memo.Simple()) {
+    // The usual shapes, as the steps below would take them: the source's start or the first or
+    // last From, then the source's end or the first To of the source or (with "@") the next one
+    // after the From, and the piece between them.
+    size_t f = 0;  // where the From starts (0-based)
+    if (!from.FindString.empty()) {
+      f = from.Occurrence == 1 ? FindBytes(source, from.FindString, 0) : FindLastBytes(source, from.FindString);
+      if (f == std::string_view::npos) {
+        piece.clear();
+        return true;
+      }
+    }
+    const size_t first = f + from.FindString.size();  // where the piece starts
+    size_t g = source.size();                          // where the To starts
+    if (!to.FindString.empty()) {
+      g = FindBytes(source, to.FindString, memo.NextOccurrence() ? first : 0);
+      if (g == std::string_view::npos) {
+        piece.clear();
+        return true;
+      }
+    }
+    if (g >= first) {
+      piece.assign(source.data() + first, g - first);
+    } else if (g >= f) {
+      piece.clear();  // the To starts inside the From: the delimiters touch
+    } else {
+      return false;  // the To comes before the From: reversed
+    }
+    return true;
+  }
   const bool ignoreCase = memo.Controls().IgnoreCase;
   const int64_t p1 = LocateFindString(source, from, false, ignoreCase, false, 0);
   const int64_t p2 =
@@ -531,6 +561,9 @@ void TParseMemo::Keep(std::string_view fromText, std::string_view toText, std::s
   nextOccurrence_ = nextOccurrence;
   controls_ = controls;
   plain_ = !from.IsPositional && !to.IsPositional && !controls.Cut && !controls.Relaxed;
+  simple_ = plain_ && !controls.Include && !controls.IgnoreCase &&
+            (from.FindString.empty() || from.Occurrence <= 1) &&
+            (to.FindString.empty() || to.Occurrence == 1 || (to.Occurrence == 0 && nextOccurrence));
   valid_ = true;
 }
 

@@ -61,6 +61,9 @@ class TParseMemo {
   // Whether both decapsulators are find strings (or empty) and neither Cut nor Relaxed is on:
   // the shape that a Parse can follow without decoding or raising anything but a reversed span.
   bool Plain() const { return plain_; }
+  // Plain, and more: Exclude, MatchCase, a From that is empty or the first or last occurrence of
+  // its find string, a To that is empty or the first (or, with "@", the next) occurrence of its.
+  bool Simple() const { return simple_; }
   // Whether texts are kept, and for which command.
   bool Valid() const { return valid_; }
   uint8_t Command() const { return command_; }
@@ -68,6 +71,7 @@ class TParseMemo {
  private:
   bool valid_ = false;
   bool plain_ = false;
+  bool simple_ = false;
   uint8_t command_ = 0;
   std::string fromText_;
   std::string toText_;

@@ -96,18 +96,19 @@ void RunCases(const std::vector<ParseCase>& cases) {
 
 // Find strings are located as a plain search of the bytes would: the first, the m-th
 // (non-overlapping) and the last (overlapping) occurrence, over random texts of a few bytes
-// with NUL among them.
+// with NUL among them. The bytes differ in how common they are in text (space, letters, '='),
+// so that the byte a search looks for first stands at every place of a find string.
 TEST_F(ParseTest, FindStringsMatchAPlainSearch) {
   std::mt19937 random(42);
-  const char alphabet[] = {'a', 'b', '\0'};
+  const char alphabet[] = {'a', 'b', '\0', ' ', '='};
   auto text = [&](size_t maxSize) {
     std::string t(std::uniform_int_distribution<size_t>(0, maxSize)(random), 'a');
-    for (char& c : t) c = alphabet[random() % 3];
+    for (char& c : t) c = alphabet[random() % std::size(alphabet)];
     return t;
   };
-  for (int i = 0; i < 20000; ++i) {
-    const std::string source = text(12);
-    std::string needle = text(3);
+  for (int i = 0; i < 40000; ++i) {
+    const std::string source = text(14);
+    std::string needle = text(4);
     if (needle.empty() || needle[0] == '\0') needle.insert(0, "b");  // a find string, never a number
     const std::string_view hay(source);
     // The m-th occurrence, each search resuming after the previous match.
@@ -189,6 +190,58 @@ TEST_F(ParseTest, KeptTextsServeOnlyPlainParse) {
   ParseInto(target, source, "=", "", "", &memo);
   EngineState.Nested = false;
   EXPECT_FALSE(ParseByKeptTexts(target, source, memo));
+}
+
+// A memo's kept texts give the same piece, or the same refusal, as a Parse that decodes its
+// texts anew, over random sources and the decapsulator shapes the memo takes shortcuts for
+// (first, m-th, last and next occurrences, empty ends, Include and IgnoreCase).
+TEST_F(ParseTest, KeptTextsAgreeWithAFreshParse) {
+  std::mt19937 random(7);
+  const char alphabet[] = {'a', 'B', ';', '='};
+  auto text = [&](size_t minSize, size_t maxSize) {
+    std::string t(std::uniform_int_distribution<size_t>(minSize, maxSize)(random), 'a');
+    for (char& c : t) c = alphabet[random() % std::size(alphabet)];
+    return t;
+  };
+  const char* const fromShapes[] = {"", "", "2*", ">*"};
+  const char* const toShapes[] = {"", "", "@*", "2*", ">*"};
+  const char* const controls[] = {"", "", "Include", "IgnoreCase"};
+  for (int i = 0; i < 20000; ++i) {
+    const std::string source = text(0, 10);
+    const bool emptyFrom = random() % 6 == 0;
+    const bool emptyTo = random() % 6 == 0;
+    const std::string from = emptyFrom ? "" : fromShapes[random() % std::size(fromShapes)] + text(1, 2);
+    const std::string to = emptyTo ? "" : toShapes[random() % std::size(toShapes)] + text(1, 2);
+    const std::string control = controls[random() % std::size(controls)];
+    SCOPED_TRACE(testing::PrintToString(source) + " " + testing::PrintToString(from) + " " +
+                 testing::PrintToString(to) + " " + control);
+    EngineState.CurrentCommand = kCmdParse;
+    std::string fresh = "(unset)";
+    std::string copy = source;
+    const bool reversed = ErrorOf([&] { fresh = Parse(copy, from, to, control); }) != kNoError;
+    // Kept by one call on another source, then used on this one.
+    TParseMemo memo;
+    std::string other = "Ba=;aB;=a";
+    std::string piece;
+    ErrorOf([&] { ParseInto(piece, other, from, to, control, &memo); });
+    std::string kept = "(unset)";
+    std::string held = source;
+    if (memo.Valid()) {
+      const bool served = ParseByKeptTexts(kept, held, memo);
+      if (served) {
+        EXPECT_FALSE(reversed);
+        EXPECT_EQ(kept, fresh);
+      } else {
+        EXPECT_TRUE(reversed || !memo.Plain());
+      }
+    }
+    std::string viaMemo = "(unset)";
+    const bool memoReversed = ErrorOf([&] { ParseInto(viaMemo, held, from, to, control, &memo); }) != kNoError;
+    EXPECT_EQ(memoReversed, reversed);
+    if (!reversed) {
+      EXPECT_EQ(viaMemo, fresh);
+    }
+  }
 }
 
 TEST_F(ParseTest, ParseIntoTextsThatViewThePiece) {

@@ -284,9 +284,12 @@ bool ReadNextData() {
     EngineState.BytesIn = 4;
     return true;
   }
-  SetNested(true);
+  // The count is raised as a sub-step (a report of a counter it cannot read names the command
+  // that reads); the calls are made only when a sub-step is already running, to raise.
+  if (EngineState.Nested) SetNested(true);
+  EngineState.Nested = true;
   IncrementCounterText(EngineState.ReadLines);
-  SetNested(false);
+  EngineState.Nested = false;
   switch (EngineState.InputType) {
     case InputKind::Delimited:
     case InputKind::Text:

@@ -12,8 +12,10 @@
 
 namespace loom {
 
-// Size of the read buffer: text records cost one block read per this many bytes.
-inline constexpr size_t kReadBufferSize = 16384;
+// Size of the read buffer: text records cost one block read per this many bytes. A pipe gives
+// up to its own capacity (64 KB by default) per read, so this is larger than that: reading a
+// stream then costs one read (and one readiness check) per pipe-full, not four.
+inline constexpr size_t kReadBufferSize = 131072;
 // Longest text-type record; one more data byte is the category 11 error.
 inline constexpr size_t kMaxRecordLength = 2048000;
 

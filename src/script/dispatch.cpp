@@ -279,7 +279,34 @@ void DoShowNote(CommandContext& c) {
 }
 
 void DoOutput(CommandContext& c) { Output(c.JoinedView()); }
-void DoOutEnd(CommandContext& c) { OutEnd(c.JoinedView()); }
+void DoOutEnd(CommandContext& c) {
+  // Parts that are their variables' texts (no suffix) go straight into the output buffer when
+  // the line fits there; anything else is joined first.
+  const int count = c.Count();
+  if (count >= 1) {
+    const auto& parms = c.Line().Parms;
+    size_t size = 0;
+    bool plain = true;
+    for (int n = 0; n < count; ++n) {
+      const TParm& parm = *parms[static_cast<size_t>(n)];
+      plain = plain && parm.RangeFrom == 0 && parm.Step == 0;
+      size += parm.Value->ValueRef->size();
+    }
+    if (plain && size <= MaxValueLength()) {
+      if (char* at = ReserveOutEndLine(size)) {
+        // The parts are read before the line is counted: one may be $BytesOutCount itself.
+        for (int n = 0; n < count; ++n) {
+          const std::string& part = *parms[static_cast<size_t>(n)]->Value->ValueRef;
+          CopyPart(at, part);
+          at += part.size();
+        }
+        CountOutEndLine(size);
+        return;
+      }
+    }
+  }
+  OutEnd(c.JoinedView());
+}
 void DoOutruler(CommandContext& c) { Outruler(c.JoinedView()); }
 void DoOutNull(CommandContext&) { OutNull(); }
 
