@@ -62,12 +62,6 @@ class MainWindowBrowseWidgetTest : public ::testing::Test {
     QTest::qWait(100);
     return window;
   }
-  template <typename T>
-  static T* Child(QWidget& window, const char* name) {
-    T* child = window.findChild<T*>(name);
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-  }
   // Runs action on the modal dialog once it is shown; a dialog the action leaves open is
   // cancelled, so that a failing test never waits for a person.
   static void WhenShown(std::function<void(QWidget&)> action, int triesLeft = 100) {

@@ -24,6 +24,7 @@
 #include "common/settings.h"
 #include "desktop/desktop_application.h"
 #include "desktop/qt_host.h"
+#include "desktop/qt_test_support.h"
 #include "engine/engine_info.h"
 #include "engine/engine_state.h"
 #include "engine/error_report.h"
@@ -67,12 +68,6 @@ class MainWindowTest : public ::testing::Test {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     QTest::qWait(150);
     return window;
-  }
-  template <typename T>
-  static T* Child(QWidget& window, const char* name) {
-    T* child = window.findChild<T*>(name);
-    EXPECT_NE(child, nullptr) << name;
-    return child;
   }
 
   TempFolder home;

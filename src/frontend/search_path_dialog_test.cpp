@@ -63,12 +63,6 @@ class SearchPathDialogTest : public ::testing::Test {
     QApplication::processEvents();
     return dialog;
   }
-  template <typename T>
-  static T* Child(QWidget& window, const char* name) {
-    T* child = window.findChild<T*>(name);
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-  }
   std::string Settings() const { return home.Read("LoomTool.ini"); }
   std::string Dialogs() const { return home.Read("dialogs.txt"); }
   static void TypeInto(QComboBox* box, const QString& text) {
