@@ -233,7 +233,7 @@ struct ParseLineMemo : TLineMemo {
     memo.LiteralTexts = true;
     for (int n = 2; n <= c.Count(); ++n) {
       const TParm& parm = *c.Line().Parms[static_cast<size_t>(n - 1)];
-      if (parm.Kind != kParmLiteral || parm.RangeFrom != 0 || parm.Step != 0) memo.LiteralTexts = false;
+      if (!parm.IsPlainLiteral()) memo.LiteralTexts = false;
     }
   }
   std::string_view from = c.Detached(c.Parm(2), source);
@@ -289,7 +289,7 @@ void DoOutEnd(CommandContext& c) {
     bool plain = true;
     for (int n = 0; n < count; ++n) {
       const TParm& parm = *parms[static_cast<size_t>(n)];
-      plain = plain && parm.RangeFrom == 0 && parm.Step == 0;
+      plain = plain && parm.HasNoSuffix();
       size += parm.Value->ValueRef->size();
     }
     if (plain && size <= MaxValueLength()) {
@@ -335,7 +335,7 @@ void DoOutCSV(CommandContext& c) {
   if (!memo.Checked) {
     memo.Checked = true;
     const TParm* parm = c.Count() >= 2 ? c.Line().Parms[1] : nullptr;
-    if (parm != nullptr && parm->Kind == kParmLiteral && parm->RangeFrom == 0 && parm->Step == 0) {
+    if (parm != nullptr && parm->IsPlainLiteral()) {
       memo.Letter = PlainOutCSVLetter(control);
     }
   }
@@ -477,7 +477,7 @@ void DoBinaryToText(CommandContext& c) {
   if (!memo.Checked) {
     memo.Checked = true;
     const TParm& type = *c.Line().Parms[1];
-    memo.LiteralType = type.Kind == kParmLiteral && type.RangeFrom == 0 && type.Step == 0;
+    memo.LiteralType = type.IsPlainLiteral();
   }
   if (memo.Letter != 0) {
     c.SetTarget(BinaryToTextByLetter(c.Parm(1), c.Parm(2), c.Trimmed(3, "2"), memo.Letter));
@@ -524,7 +524,7 @@ void DoLookup(CommandContext& c) {
     memo.Checked = true;
     const TParm* control = c.Count() == 3 ? c.Line().Parms[2] : nullptr;
     memo.LiteralControl =
-        control == nullptr || (control->Kind == kParmLiteral && control->RangeFrom == 0 && control->Step == 0);
+        control == nullptr || control->IsPlainLiteral();
   }
   const std::string_view key = c.Detached(c.Parm(1), result);
   const std::string_view table = c.Detached(c.Parm(2), result);

@@ -65,7 +65,7 @@ class CommandContext {
     // A parameter without a suffix is its variable's text (most are): no call for it.
     if (Has(n)) {
       const TParm& parm = *line_->Parms[static_cast<size_t>(n - 1)];
-      if (parm.RangeFrom == 0 && parm.Step == 0) return *parm.Value->ValueRef;
+      if (parm.HasNoSuffix()) return *parm.Value->ValueRef;
     }
     return ParmWithSuffix(n);
   }

@@ -53,6 +53,11 @@ struct TParm {
   int32_t RangeFrom = 0;         // first character of a [range]; 0 means no range
   int32_t RangeTo = 0;           // last character; 0 means the same as RangeFrom
   TParm* Next = nullptr;
+
+  // Without a [range] or an increment: the parameter's text is its value as stored.
+  bool HasNoSuffix() const { return RangeFrom == 0 && Step == 0; }
+  // A literal without a suffix: its text is the same every time the line runs.
+  bool IsPlainLiteral() const { return Kind == kParmLiteral && HasNoSuffix(); }
 };
 
 // What a command's handler keeps from one run of its line to the next, such as control texts
@@ -156,7 +161,7 @@ class TScriptModel {
 // that is not a whole number raises category 2 ("Cannot increment variable ...").
 std::string_view ItemValueWithSuffix(const TParm& parm, std::string& scratch);
 inline std::string_view ItemValue(const TParm& parm, std::string& scratch) {
-  if (parm.RangeFrom == 0 && parm.Step == 0) return *parm.Value->ValueRef;
+  if (parm.HasNoSuffix()) return *parm.Value->ValueRef;
   return ItemValueWithSuffix(parm, scratch);
 }
 
