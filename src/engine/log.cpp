@@ -89,9 +89,9 @@ void FlushLog() {
   if (int code = Log.file.Flush()) RaiseLogWriteError(code);
 }
 
-void FlushLogIfDue(bool inputMayWait) {
+void FlushLogIfDue() {
   if (!Log.pending) return;
-  if (inputMayWait || GetTickCount() - Log.pendingSince >= kLogFlushMilliseconds) FlushLog();
+  if (GetTickCount() - Log.pendingSince >= kLogFlushMilliseconds) FlushLog();
 }
 
 void WriteLogLine(std::string_view text) {

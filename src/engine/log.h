@@ -24,10 +24,10 @@ void OpenLog();
 // it at the end of every step; OpenLog after the header.
 void FlushLog();
 
-// FlushLog when lines have waited for a second or more, or at once when inputMayWait says that
-// the next read may wait for its writer (a pipe): so the file shows the task's progress while it
-// runs, and a run that is killed leaves its trace. Costs one test when nothing waits.
-void FlushLogIfDue(bool inputMayWait);
+// FlushLog when lines have waited for a second or more, so that the file shows the task's
+// progress while it runs and a run that is killed leaves its trace (a read of a stream that
+// would wait flushes the log itself). Costs one test when nothing waits.
+void FlushLogIfDue();
 
 // Writes text as one CR LF ended line and remembers whether it was empty. Raises category 19
 // ("LogMsg file not open", detail: the text) when the log is closed, and category 15 ("Could not

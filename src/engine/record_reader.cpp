@@ -266,8 +266,7 @@ void IncrementCounterText(std::string& counter) {
 
 bool ReadNextRecord() {
   CurrentHost().ProcessMessages();
-  // A stream's read that would wait writes the log out itself (ReadSource).
-  FlushLogIfDue(false);
+  FlushLogIfDue();
   if (EngineState.StopRequested) ReportCancelled();
   bool more = ReadNextData();
   // A stop that came while the read waited (a signal to LoomRun while it reads a pipe or a
