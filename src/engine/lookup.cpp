@@ -60,12 +60,10 @@ int64_t TLuKeys::Assign(std::vector<Entry>& entries, int64_t& earlierIndex) {
     }
   }
   if (duplicate >= 0) return duplicate;
-  exact_.clear();
   entries_.clear();
   entries_.reserve(entries.size());
   for (size_t index : order) entries_.push_back(std::move(entries[index]));
   entries.clear();
-  exact_.reserve(entries_.size());
   size_t slots = 1;
   while (slots < 2 * entries_.size() + 1) slots *= 2;
   exactSlots_.assign(slots, {0, 0});
@@ -74,7 +72,6 @@ int64_t TLuKeys::Assign(std::vector<Entry>& entries, int64_t& earlierIndex) {
   upperUnique_ = true;
   keyLengths_.clear();
   for (size_t i = 0; i < entries_.size(); ++i) {
-    exact_.emplace(entries_[i].Key, i);
     const size_t hash = std::hash<std::string_view>{}(entries_[i].Key);
     size_t slot = hash & (slots - 1);
     while (exactSlots_[slot].second != 0) slot = (slot + 1) & (slots - 1);
@@ -93,13 +90,22 @@ std::optional<std::vector<size_t>> TLuKeys::KeysOccurringIn(std::string_view tex
   // A stretch lookup hashes the stretch; a key test is one fast search: about four key tests
   // cost what one stretch lookup does.
   if (text.size() * keyLengths_.size() > entries_.size() / 4) return std::nullopt;
-  const auto& index = ignoreCase ? upper_ : exact_;
   std::vector<size_t> found;
   for (size_t length : keyLengths_) {
     if (length > text.size()) break;
     for (size_t at = 0; at + length <= text.size(); ++at) {
-      auto it = index.find(text.substr(at, length));
-      if (it != index.end() && it->second >= from) found.push_back(it->second);
+      const std::string_view stretch = text.substr(at, length);
+      size_t index;
+      if (ignoreCase) {
+        auto it = upper_.find(stretch);
+        if (it == upper_.end()) continue;
+        index = it->second;
+      } else {
+        const Entry* entry = FindExact(stretch);
+        if (entry == nullptr) continue;
+        index = static_cast<size_t>(entry - entries_.data());
+      }
+      if (index >= from) found.push_back(index);
     }
   }
   std::sort(found.begin(), found.end());

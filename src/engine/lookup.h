@@ -61,9 +61,9 @@ class TLuKeys {
 
  private:
   std::vector<Entry> entries_;
-  std::unordered_map<std::string_view, size_t> exact_;
-  // The exact index for FindExact: open addressing over a power-of-two table (at most half full), each slot
-  // the key's hash and its position in entries_ plus one (0: an empty slot).
+  // The exact index (FindExact, and MassChange's exact search): open addressing over a
+  // power-of-two table (at most half full), each slot the key's hash and its position in
+  // entries_ plus one (0: an empty slot).
   std::vector<std::pair<size_t, size_t>> exactSlots_;
   std::unordered_map<std::string_view, size_t> upper_;  // by UpperKey
   bool upperUnique_ = true;          // no two keys share an UpperKey
