@@ -121,7 +121,6 @@ void OpenEngine(std::string_view inputSpecification, std::string_view outputName
   // 10-11. The first input file, before the output: a task that cannot read its input never
   // touches the output.
   OpenInputFile(specification);
-  SetEndOfData(EngineState.InputFileSize == 0 && !InputIsStream());
 
   // 9. The output, always New here (a "+" on the name still appends). Its backup never replaces
   // the open input.

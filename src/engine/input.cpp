@@ -145,8 +145,8 @@ void OpenInputFile(std::string_view givenName) {
   }
   std::optional<uint64_t> size = file.Size();
   if (!size) RaiseEngineError(kCatFileProblem, "Could not open " + EngineState.ActualIFN, IoErrorText(file.LastCode()));
-  const bool isStream = file.IsStream();
   AttachInputFile(std::move(file));
+  const bool isStream = InputIsStream();
   // A stream's size says nothing: its end is known only when a read finds it.
   EngineState.InputFileSize = isStream ? 0 : static_cast<int64_t>(*size);
   EngineState.InputFileBytes = IntegerText(EngineState.InputFileSize);

@@ -465,7 +465,8 @@ void FileSearch::Close() {
 
 File::~File() { Close(); }
 
-File::File(File&& other) noexcept : fd_(other.fd_), name_(std::move(other.name_)), lastCode_(other.lastCode_) {
+File::File(File&& other) noexcept
+    : fd_(other.fd_), stream_(other.stream_), name_(std::move(other.name_)), lastCode_(other.lastCode_) {
   other.fd_ = -1;
 }
 
@@ -473,6 +474,7 @@ File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     Close();
     fd_ = other.fd_;
+    stream_ = other.stream_;
     name_ = std::move(other.name_);
     lastCode_ = other.lastCode_;
     other.fd_ = -1;
@@ -526,6 +528,12 @@ int File::Open(std::string_view name, Mode mode) {
     ::close(fd);
     return Fail(EISDIR);
   }
+  return Adopt(fd);
+}
+
+int File::Adopt(int fd) {
+  struct stat st;
+  stream_ = ::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode);
   fd_ = fd;
   lastCode_ = 0;
   return 0;
@@ -553,9 +561,7 @@ int File::OpenFifoBetweenEvents(int flags, bool (*check)()) {
     return lastCode_;
   }
   ClearNonBlocking(fd);
-  fd_ = fd;
-  lastCode_ = 0;
-  return 0;
+  return Adopt(fd);
 }
 
 int File::OpenDescriptor(int fd, std::string_view name) {
@@ -563,9 +569,7 @@ int File::OpenDescriptor(int fd, std::string_view name) {
   name_ = std::string(name);
   int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
   if (copy < 0) return Fail(errno);
-  fd_ = copy;
-  lastCode_ = 0;
-  return 0;
+  return Adopt(copy);
 }
 
 int File::OpenAnonymous() {
@@ -581,15 +585,10 @@ int File::OpenAnonymous() {
     if (fd >= 0) ::unlink(pattern.c_str());
   }
   if (fd < 0) return Fail(errno);
-  fd_ = fd;
-  lastCode_ = 0;
-  return 0;
+  return Adopt(fd);
 }
 
-bool File::IsStream() const {
-  struct stat st;
-  return fd_ >= 0 && ::fstat(fd_, &st) == 0 && !S_ISREG(st.st_mode);
-}
+bool File::IsStream() const { return fd_ >= 0 && stream_; }
 
 bool File::IsStillNamed() const {
   struct stat open;

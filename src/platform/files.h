@@ -231,8 +231,11 @@ class File {
   int Fail(int err);
   // Open of a FIFO under a stream wait check (SetStreamWaitCheck).
   int OpenFifoBetweenEvents(int flags, bool (*check)());
+  // Takes fd as the open file (and notes whether it is a stream); returns 0.
+  int Adopt(int fd);
 
   int fd_ = -1;
+  bool stream_ = false;  // not a regular file (noted when opened)
   std::string name_;
   int lastCode_ = 0;
 };
