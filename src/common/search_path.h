@@ -30,8 +30,8 @@ std::string StandardOutputFolder();
 // loads the list MySearchPath as the search path, every entry with a trailing "/" (empty entries
 // dropped), and appends each fixed folder (FixedSearchFolders) that no entry equals exactly.
 void LoadSearchPath(std::string& defaultOutputFolder);
-// Only the second half of LoadSearchPath: the search path from MySearchPath and the home folder,
-// without reading, checking or writing the default output folder.
+// Only the second half of LoadSearchPath: the search path from MySearchPath and the fixed
+// folders, without reading, checking or writing the default output folder.
 void LoadSearchPathFolders();
 
 // When defaultOutputFolder is not an existing folder: shows a Note naming it (with its attribute

@@ -196,23 +196,24 @@ std::string InstalledProgramFolder() {
   return InstalledDataFolderOf(folder).empty() ? std::string() : folder;
 }
 
-std::string ShippedFile(std::string_view name) {
+namespace {
+
+// The home folder's copy of name when there is one, else installedFolder's, else the home
+// folder's name (which does not exist).
+std::string ShippedIn(std::string_view name, const std::string& installedFolder) {
   const std::string inHome = HomeFolder() + std::string(name);
   if (FileExists(inHome)) return inHome;
-  if (std::string data = InstalledDataFolder(); !data.empty() && FileExists(data + std::string(name))) {
-    return data + std::string(name);
+  if (!installedFolder.empty() && FileExists(installedFolder + std::string(name))) {
+    return installedFolder + std::string(name);
   }
   return inHome;
 }
 
-std::string ShippedProgram(std::string_view name) {
-  const std::string inHome = HomeFolder() + std::string(name);
-  if (FileExists(inHome)) return inHome;
-  if (std::string bin = InstalledProgramFolder(); !bin.empty() && FileExists(bin + std::string(name))) {
-    return bin + std::string(name);
-  }
-  return inHome;
-}
+}  // namespace
+
+std::string ShippedFile(std::string_view name) { return ShippedIn(name, InstalledDataFolder()); }
+
+std::string ShippedProgram(std::string_view name) { return ShippedIn(name, InstalledProgramFolder()); }
 
 std::string ChooseDocumentsFolder(std::string_view environmentValue, std::string_view userDirsFile,
                                   std::string_view userHome) {

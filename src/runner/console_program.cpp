@@ -109,14 +109,10 @@ class LoomRunHost : public ConsoleHost {
     std::string name = EngineState.ActualIFN;
     if (name.size() > 40) name = "..." + name.substr(name.size() - 37);
     name = ForLocale(name);
-    if (InputIsStream()) {
-      std::fprintf(stderr, "\r\x1b[K%s  %lld bytes  %s records", name.c_str(),
-                   static_cast<long long>(EngineState.BytesIn), EngineState.ReadLines.c_str());
-    } else {
-      std::fprintf(stderr, "\r\x1b[K%s  %lld of %lld bytes  %s records", name.c_str(),
-                   static_cast<long long>(EngineState.BytesIn), static_cast<long long>(EngineState.InputFileSize),
-                   EngineState.ReadLines.c_str());
-    }
+    // A stream's size says nothing: only what has come is shown.
+    const std::string ofSize = InputIsStream() ? "" : " of " + std::to_string(EngineState.InputFileSize);
+    std::fprintf(stderr, "\r\x1b[K%s  %lld%s bytes  %s records", name.c_str(),
+                 static_cast<long long>(EngineState.BytesIn), ofSize.c_str(), EngineState.ReadLines.c_str());
     std::fflush(stderr);
     shown_ = true;
   }
