@@ -19,9 +19,12 @@ namespace {
 // A visible, enabled button of that name: in the modal dialog on top when there is one, so
 // that a dialog's own button wins over one of the window below it, else in any window.
 QAbstractButton* FindButton(const QString& name) {
-  QWidgetList windows;
-  if (QWidget* modal = QApplication::activeModalWidget()) windows.append(modal);
-  windows.append(QApplication::topLevelWidgets());
+  QWidget* modal = QApplication::activeModalWidget();
+  QWidgetList windows = QApplication::topLevelWidgets();
+  if (modal != nullptr) {
+    windows.removeAll(modal);
+    windows.prepend(modal);
+  }
   for (QWidget* window : windows) {
     if (!window->isVisible()) continue;
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>(name)) {

@@ -1,7 +1,6 @@
 // The About page, "About This Script", the help folder list and the data format description.
 #include "frontend/help_pages.h"
 
-#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
@@ -35,13 +34,6 @@ char SeparatorOf(const std::string& formatted, char fallback) {
     if (!std::isdigit(static_cast<unsigned char>(c)) && c != ' ') return c;
   }
   return fallback;
-}
-
-std::string ProgramFileName() {
-  char buffer[4096];
-  ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (length <= 0) return "";
-  return NamePart(std::string_view(buffer, static_cast<size_t>(length)));
 }
 
 TPageLine AutAboutHeading(const TPageLine& text) {
@@ -99,7 +91,7 @@ AboutPageValues CurrentAboutValues() {
   values.email = info.Email;
   values.version = info.Version;
   values.customerDetails = info.CustomerDetails;
-  values.programName = ProgramFileName();
+  values.programName = NamePart(ProgramFile());
   values.programStamp = ProgramTimeStamp();
   values.today = CurrentHost().Now();
   LocalDateTime sample;

@@ -75,8 +75,8 @@ HelpChooserLayout ChooserLayout(const HelpTopics& topics, const std::string& pro
   return layout;
 }
 
-std::vector<std::string> HelpIndexArguments() {
-  return {"/D" + JoinList(SearchPath(), ";", false, false, false)};
-}
+std::string SearchPathList() { return JoinList(SearchPath(), ";", false, false, false); }
+
+std::vector<std::string> HelpIndexArguments() { return {"/D" + SearchPathList()}; }
 
 }  // namespace loom

@@ -55,6 +55,9 @@ struct HelpChooserLayout {
 // script button when enabled, else the application button when enabled.
 HelpChooserLayout ChooserLayout(const HelpTopics& topics, const std::string& projectName);
 
+// The search path folders joined by ";" (an entry listed before is left out), as viewers and
+// the help index take a folder list.
+std::string SearchPathList();
 // The help index's argument list: one argument "/D" followed by the search path folders joined by
 // ";" (an entry listed before is left out).
 std::vector<std::string> HelpIndexArguments();

@@ -11,6 +11,7 @@
 #include "engine/input.h"
 #include "engine/output.h"
 #include "frontend/help_pages.h"
+#include "frontend/help_topics.h"
 #include "frontend/main_window_presenter.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
@@ -22,8 +23,6 @@
 namespace loom {
 
 namespace {
-
-std::string SearchPathList() { return JoinList(SearchPath(), ";", false, false, false); }
 
 std::vector<std::string> SplitList(const std::string& list) {
   std::vector<std::string> items;

@@ -32,12 +32,6 @@ std::string& ProgramFolderOverride() {
   return folder;
 }
 
-std::string ProgramFile() {
-  char buffer[4096];
-  ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  return length > 0 ? std::string(buffer, static_cast<size_t>(length)) : std::string();
-}
-
 std::string WithSlash(std::string folder) {
   if (folder.empty() || folder.back() != '/') folder += '/';
   return folder;
@@ -180,6 +174,12 @@ void SetHomeFolder(const std::string& folder) {
 }
 
 void SetProgramFolder(const std::string& folder) { ProgramFolderOverride() = folder.empty() ? folder : WithSlash(folder); }
+
+std::string ProgramFile() {
+  char buffer[4096];
+  ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  return length > 0 ? std::string(buffer, static_cast<size_t>(length)) : std::string();
+}
 
 std::string ProgramFolder() {
   if (!ProgramFolderOverride().empty()) return ProgramFolderOverride();

@@ -51,6 +51,8 @@ std::string HomeFolderProblem();
 // HomeFolder look again. For tests and start-up code.
 void SetHomeFolder(const std::string& folder);
 
+// The full name of the running program file (empty when the system does not tell).
+std::string ProgramFile();
 // The folder of the running program file, ending in "/".
 std::string ProgramFolder();
 // Makes ProgramFolder give the folder instead (a "/" is added when missing), so that tests can
