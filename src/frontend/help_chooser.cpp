@@ -58,14 +58,12 @@ TfrmShowMyHelp::TfrmShowMyHelp(const HelpChooserLayout& layout, QWidget* parent)
     connect(button, &QPushButton::clicked, this, [this, topic] { Choose(topic); });
     buttons_[i] = button;
   }
-  cancel_ = new QPushButton("Cancel", this);
-  cancel_->setObjectName("btnCancel");
-  cancel_->setAutoDefault(false);
-  cancel_->setGeometry(kClientWidth - 16 - 88, kClientHeight - 16 - 25, 88, 25);
-  connect(cancel_, &QPushButton::clicked, this, [this] {
-    autoClose_->stop();
-    reject();
-  });
+  auto* cancel = new QPushButton("Cancel", this);
+  cancel->setObjectName("btnCancel");
+  cancel->setAutoDefault(false);
+  cancel->setGeometry(kClientWidth - 16 - 88, kClientHeight - 16 - 25, 88, 25);
+  // Ask stops the timer once the dialog has closed, however it closed.
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   if (layout.defaultButton >= 0) {
     QPushButton* chosen = buttons_[layout.defaultButton];
     chosen->setDefault(true);
@@ -76,16 +74,12 @@ TfrmShowMyHelp::TfrmShowMyHelp(const HelpChooserLayout& layout, QWidget* parent)
   autoClose_->setObjectName("tmrAutoClose");
   autoClose_->setInterval(kAutoCloseMs);
   autoClose_->setSingleShot(true);
-  connect(autoClose_, &QTimer::timeout, this, [this] {
-    autoClose_->stop();
-    reject();
-  });
+  connect(autoClose_, &QTimer::timeout, this, &QDialog::reject);
 }
 
 void TfrmShowMyHelp::Choose(HelpTopic topic) {
   SetSettingsSection("Settings");
   WriteSetting(kHelpTopicKey, kHelpTopicWords[static_cast<int>(topic)]);
-  autoClose_->stop();
   accept();
 }
 

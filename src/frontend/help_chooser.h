@@ -31,7 +31,6 @@ class TfrmShowMyHelp : public QDialog {
   void Choose(HelpTopic topic);
 
   std::array<QPushButton*, 3> buttons_{};
-  QPushButton* cancel_ = nullptr;
   QTimer* autoClose_ = nullptr;
 };
 

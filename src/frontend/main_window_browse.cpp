@@ -111,7 +111,8 @@ void MainWindowPresenter::BrowseScript() {
   std::string text = Text(MainField::kScript);
   if (text.empty() || text == "None") text = "Scr*.txt";
   std::string found = FindOnSearchPath(text);
-  std::string folder = found.empty() ? (SearchPath().empty() ? std::string() : SearchPath().front()) : FolderPart(found);
+  // A script not found starts where BrowseForFile starts without a folder.
+  const std::string folder = found.empty() ? std::string() : FolderPart(found);
   if (BrowseForFile(MainField::kScript, FileKind::kScript, folder, std::string(kScriptFilter))) {
     configPending_ = CheckScriptChanged(false);
     Changed();
