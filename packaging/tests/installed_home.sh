@@ -42,8 +42,6 @@ printf 'NoSuchCommand $Data\r\n' > "$root/work/ScrBroken.txt"
 chmod -R a-w "$inst" "$root/unpacked"
 if [ ${#runas[@]} -gt 0 ]; then
   chown -R 65534:65534 "$root/user" "$root/work" "$root/loomhome"
-else
-  chmod -R a-w "$inst"
 fi
 touch "$root/.before"
 sleep 0.01

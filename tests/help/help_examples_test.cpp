@@ -28,13 +28,6 @@ namespace fs = std::filesystem;
 
 const std::string kGuide = LOOM_SAMPLES_DIR "Help-LoomTool.txt";
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 void WriteLines(const fs::path& path, const std::vector<std::string>& lines) {
   std::ofstream out(path, std::ios::binary);
   for (const std::string& line : lines) out << line << "\r\n";
@@ -141,8 +134,8 @@ TEST_F(HelpExamplesTest, EveryExampleGivesWhatTheGuideShows) {
     args.insert(args.end(), example.options.begin(), example.options.end());
     const int status = RunLoomRun(folder, args);
 
-    const std::string errorFile = ReadFile(folder / "LoomTool-Error.txt");
-    const std::string messages = ReadFile(folder / ".stderr");
+    const std::string errorFile = FileBytes(folder / "LoomTool-Error.txt");
+    const std::string messages = FileBytes(folder / ".stderr");
     if (example.hasError) {
       EXPECT_TRUE(HoldsRun(LinesOf(errorFile), example.error)) << "the error file:\n" << errorFile;
     } else {
@@ -151,11 +144,11 @@ TEST_F(HelpExamplesTest, EveryExampleGivesWhatTheGuideShows) {
       EXPECT_NE(status, 2) << messages;
     }
     if (example.hasOutput) {
-      const std::vector<std::string> output = LinesOf(ReadFile(folder / "output.txt"));
+      const std::vector<std::string> output = LinesOf(FileBytes(folder / "output.txt"));
       EXPECT_EQ(output, example.output) << "the output:\n" << Listed(output);
     }
     if (example.hasLog) {
-      const std::string log = ReadFile(folder / "LoomTool-Log.txt");
+      const std::string log = FileBytes(folder / "LoomTool-Log.txt");
       EXPECT_TRUE(HoldsRun(LinesOf(log), example.log)) << "the log:\n" << log;
     }
     if (example.hasMessage) {

@@ -6,10 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,13 +29,6 @@ std::vector<fs::path> ShippedHelpFiles() {
   }
   std::sort(files.begin(), files.end());
   return files;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 // Word wrap cuts a line after a blank or one of these within the last 30 characters before the
@@ -75,7 +66,7 @@ TEST(HelpFilesTest, EveryHelpFileIsWindows1252Text) {
   const std::regex utf8Sequence("[\xC2-\xF4][\x80-\xBF]");
   for (const fs::path& file : ShippedHelpFiles()) {
     SCOPED_TRACE(file.filename().string());
-    const std::string bytes = ReadFile(file);
+    const std::string bytes = FileBytes(file);
     ASSERT_FALSE(bytes.empty());
     for (size_t i = 0; i < bytes.size(); ++i) {
       const auto b = static_cast<unsigned char>(bytes[i]);

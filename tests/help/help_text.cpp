@@ -1,8 +1,8 @@
 // Loading a help file as the viewer shows it, and reading the guide's examples from it.
 #include "help_text.h"
 
-#include <fstream>
-#include <sstream>
+#include "common/text.h"
+#include "platform/files.h"
 
 #include "viewer/loader.h"
 
@@ -29,12 +29,11 @@ std::vector<std::pair<size_t, std::string>> TextLines(const TViewerDocument& doc
 
 namespace {
 
-std::string TrimmedRight(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
+std::string TrimmedRight(std::string_view text) { return std::string(TrimRightBlanks(text)); }
 
 }  // namespace
+
+std::string FileBytes(const std::filesystem::path& path) { return ReadWholeFile(path.string()).value_or(""); }
 
 std::vector<THelpExample> ReadExamples(const std::vector<std::pair<size_t, std::string>>& lines,
                                        std::vector<std::string>& problems) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,9 @@
 #include "viewer/document.h"
 
 namespace loom {
+
+// The bytes of a file; empty when it is missing or cannot be read.
+std::string FileBytes(const std::filesystem::path& path);
 
 // Loads a help file as the viewer does, with markup, at a display width, word wrap on or off.
 TViewerDocument LoadHelpFile(const std::string& path, size_t width, bool wordWrap);

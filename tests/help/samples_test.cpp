@@ -3,21 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "help_text.h"
 
 namespace loom {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 TEST(SamplesTest, EverySampleScriptRunsAsACaseFromTheShippedFiles) {
   const fs::path samples = LOOM_SAMPLES_DIR;
@@ -29,7 +22,7 @@ TEST(SamplesTest, EverySampleScriptRunsAsACaseFromTheShippedFiles) {
     for (const auto& file : fs::directory_iterator(folder.path())) {
       if (!file.is_regular_file() || !fs::exists(samples / file.path().filename())) continue;
       ++copies;
-      EXPECT_EQ(Bytes(file.path()), Bytes(samples / file.path().filename())) << file.path();
+      EXPECT_EQ(FileBytes(file.path()), FileBytes(samples / file.path().filename())) << file.path();
     }
     EXPECT_GE(copies, 2u) << folder.path() << " runs a shipped script on a shipped input";
   }
