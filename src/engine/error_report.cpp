@@ -76,6 +76,15 @@ std::string ErrorFileName() {
   return InHomeFolder(name);
 }
 
+std::string ErrorLocationRows(std::string_view processingStep) {
+  SetLabelLayout(26, '.', 0);
+  std::string rows;
+  AddRow(rows, "Processing step", processingStep);
+  AddRow(rows, "Input File Name", EngineState.ActualIFN);
+  if (EngineState.ReadLines != "0") AddRow(rows, "Records Read", EngineState.ReadLines);
+  return rows;
+}
+
 std::string ErrorFileText(std::string_view givenMessage) {
   SetLabelLayout(26, '.', 0);
   const std::string message = Printable(givenMessage);

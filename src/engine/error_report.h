@@ -34,6 +34,11 @@ std::string ErrorFileName();
 // labelled-value layout to 26, "." and 0.
 std::string ErrorFileText(std::string_view message);
 
+// The error file's rows that say where an error happened, "Processing step" (processingStep),
+// "Input File Name" and "Records Read", those that have a value, each ended by CR LF, in the
+// error file's layout (which it sets, as ErrorFileText does).
+std::string ErrorLocationRows(std::string_view processingStep);
+
 // Reports an error: replaces the error file with ErrorFileText(message), then, unless the close
 // mode is Always, tells the user through the current host (the message with its control
 // characters shown as in the file): a plain message when withDialog is

@@ -58,20 +58,6 @@ void InstallSignalHandlers() {
   SetStopCheck([] { return g_signal != 0; });
 }
 
-// The rows of the error file that say where an error happened, those that have a value, after
-// an empty line: "Processing step", "Input File Name" and "Records Read".
-std::string ErrorLocationRows(const std::string& processingStep) {
-  SetLabelLayout(26, '.', 0);
-  std::string rows;
-  auto row = [&rows](std::string_view label, const std::string& value) {
-    if (!value.empty()) rows.append("\r\n").append(LabelledValue(label, value, "[Null]"));
-  };
-  row("Processing step", processingStep);
-  row("Input File Name", EngineState.ActualIFN);
-  row("Records Read", EngineState.ReadLines == "0" ? std::string() : EngineState.ReadLines);
-  return rows.empty() ? rows : "\r\n" + rows;
-}
-
 // The console host with a progress line on a terminal.
 class LoomRunHost : public ConsoleHost {
  public:
@@ -94,7 +80,10 @@ class LoomRunHost : public ConsoleHost {
   void ShowErrorReportDialog(const ErrorReportView& report) override {
     ClearProgress();
     ErrorReportView shown = report;
-    shown.message += ErrorLocationRows(report.processingStep);
+    if (std::string rows = ErrorLocationRows(report.processingStep); !rows.empty()) {
+      rows.resize(rows.size() - 2);  // the message itself has no line end after its last line
+      shown.message += "\r\n\r\n" + rows;
+    }
     ConsoleHost::ShowErrorReportDialog(shown);
   }
 
