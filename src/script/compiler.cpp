@@ -480,9 +480,19 @@ void CompileScriptText(std::string_view text) {
   WipeString(code);
 }
 
+namespace {
+std::optional<std::string> CommandLineScript;
+}  // namespace
+
+void SetCommandLineScript(std::optional<std::string> text) { CommandLineScript = std::move(text); }
+
 void CompileScript() {
   ReleaseScript();
   EngineState.Phase = "Compile Pass 1";
+  if (CommandLineScript && ScriptState.FileName == kCommandLineScriptName) {
+    CompileScriptText(*CommandLineScript);
+    return;
+  }
   int ioCode = 0;
   std::optional<std::string> text = ReadWholeFile(ScriptState.FileName, &ioCode);
   if (!text) {
@@ -491,12 +501,6 @@ void CompileScript() {
   }
   CompileScriptText(*text);
 }
-
-namespace {
-std::optional<std::string> CommandLineScript;
-}  // namespace
-
-void SetCommandLineScript(std::optional<std::string> text) { CommandLineScript = std::move(text); }
 
 bool PrepareScript(const std::string& name) {
   EngineState.Phase = "file validation";
@@ -508,10 +512,9 @@ bool PrepareScript(const std::string& name) {
   }
   try {
     if (CommandLineScript && name == kCommandLineScriptName) {
-      ReleaseScript();
+      // The script given on the command line: nothing to look for.
       ScriptState.FileName = name;
-      EngineState.Phase = "Compile Pass 1";
-      CompileScriptText(*CommandLineScript);
+      CompileScript();
       ScriptState.Present = true;
       return true;
     }

@@ -19,11 +19,12 @@ bool PrepareScript(const std::string& name);
 // The name of a script given as text instead of a file (LoomRun's -e), as messages, the log and
 // the error file show it.
 inline constexpr const char* kCommandLineScriptName = "[command line]";
-// The text that PrepareScript compiles for the name kCommandLineScriptName (looked up nowhere);
+// The text that PrepareScript and CompileScript compile for the name kCommandLineScriptName
+// (looked up nowhere);
 // nothing (the default) makes that name an ordinary file name again.
 void SetCommandLineScript(std::optional<std::string> text);
 
-// Compiles ScriptFileName(): pass 1 (lines, grammar, Config rules, block linking), pass 2
+// Compiles ScriptFileName() (the command line's text for kCommandLineScriptName): pass 1 (lines, grammar, Config rules, block linking), pass 2
 // (Break and Continue linked to their Again, Calls checked) and the referenced-once warning
 // (ShowPlainMessage). Raises EParse: category 15 when the file cannot be read, 16 for the
 // first grammar error (the partial script is released first).
