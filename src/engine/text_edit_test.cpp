@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 
 #include "engine/command_table.h"
@@ -12,6 +11,7 @@
 #include "engine/record_reader.h"
 #include "engine/failure_testlib.h"
 #include "platform/files.h"
+#include "platform/temp_folder.h"
 
 namespace loom {
 namespace {
@@ -220,11 +220,8 @@ class BookmarkTest : public TextEditTest {
  protected:
   void SetUp() override {
     TextEditTest::SetUp();
-    path_ = ::testing::TempDir() + "bookmark_test_input.txt";
-    std::FILE* out = std::fopen(path_.c_str(), "wb");
-    ASSERT_NE(out, nullptr);
-    std::fputs("one\r\ntwo\r\nthree\r\nfour\r\n", out);
-    std::fclose(out);
+    // Each test has a folder of its own: the tests run side by side as separate processes.
+    path_ = folder_.Write("input.txt", "one\r\ntwo\r\nthree\r\nfour\r\n");
     File file;
     ASSERT_EQ(file.Open(path_, File::Mode::kRead), 0);
     AttachInputFile(std::move(file));
@@ -233,11 +230,9 @@ class BookmarkTest : public TextEditTest {
     EngineState.ReadLines = "0";
     SetEndOfData(false);
   }
-  void TearDown() override {
-    CloseInputFile();
-    std::remove(path_.c_str());
-  }
+  void TearDown() override { CloseInputFile(); }
 
+  TempFolder folder_;
   std::string path_;
 };
 
