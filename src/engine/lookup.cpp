@@ -32,17 +32,6 @@ const TLuKeys::Entry* TLuKeys::FindIgnoreCase(std::string_view key) const {
   return &*it;
 }
 
-const TLuKeys::Entry* TLuKeys::FindExact(std::string_view key) const {
-  if (exactSlots_.empty()) return nullptr;
-  const size_t mask = exactSlots_.size() - 1;
-  const size_t hash = std::hash<std::string_view>{}(key);
-  for (size_t i = hash & mask;; i = (i + 1) & mask) {
-    const auto& [slotHash, position] = exactSlots_[i];
-    if (position == 0) return nullptr;
-    if (slotHash == hash && SameBytes(entries_[position - 1].Key, key)) return &entries_[position - 1];
-  }
-}
-
 int64_t TLuKeys::Assign(std::vector<Entry>& entries, int64_t& earlierIndex) {
   // Sorted by key and, among equal keys, in file order: the second of a run of equal keys is
   // the one a reader going through the file finds to be a duplicate.
@@ -64,18 +53,23 @@ int64_t TLuKeys::Assign(std::vector<Entry>& entries, int64_t& earlierIndex) {
   entries_.reserve(entries.size());
   for (size_t index : order) entries_.push_back(std::move(entries[index]));
   entries.clear();
-  size_t slots = 1;
-  while (slots < 2 * entries_.size() + 1) slots *= 2;
-  exactSlots_.assign(slots, {0, 0});
+  size_t slots = 2;
+  exactShift_ = 63;
+  while (slots < 2 * entries_.size() + 1) {
+    slots *= 2;
+    --exactShift_;
+  }
+  exactSlots_.assign(slots, ExactSlot{});
   upper_.clear();
   upper_.reserve(entries_.size());
   upperUnique_ = true;
   keyLengths_.clear();
   for (size_t i = 0; i < entries_.size(); ++i) {
-    const size_t hash = std::hash<std::string_view>{}(entries_[i].Key);
-    size_t slot = hash & (slots - 1);
-    while (exactSlots_[slot].second != 0) slot = (slot + 1) & (slots - 1);
-    exactSlots_[slot] = {hash, i + 1};  // the keys are unique: no key is there yet
+    const std::string& key = entries_[i].Key;
+    const uint64_t tag = ExactKeyTag(key);
+    size_t slot = ExactSlotIndex(tag, key.size());
+    while (exactSlots_[slot].Position != 0) slot = (slot + 1) & (slots - 1);
+    exactSlots_[slot] = {tag, key.size(), i + 1};  // the keys are unique: no key is there yet
     if (!upper_.emplace(entries_[i].UpperKey, i).second) upperUnique_ = false;
     if (!entries_[i].Key.empty()) keyLengths_.push_back(entries_[i].Key.size());
   }

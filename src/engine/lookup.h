@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,7 +11,45 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/text.h"
+
 namespace loom {
+
+// The tag of a key in the exact key index. A key of up to eight bytes is packed into the word
+// (read as whole words, never past either end), which with the key's length is the key itself,
+// so that finding it compares no bytes; a longer key's tag is a hash of its bytes.
+inline uint64_t ExactKeyTag(std::string_view key) {
+  const char* p = key.data();
+  const size_t n = key.size();
+  auto word = [](const char* at) {
+    uint64_t value;
+    std::memcpy(&value, at, 8);
+    return value;
+  };
+  if (n > 8) {
+    constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    uint64_t hash = n;
+    // The last eight bytes are read whole; the words before them may overlap them.
+    for (size_t at = 0; at + 8 < n; at += 8) {
+      hash = (hash ^ word(p + at)) * kMultiplier;
+      hash ^= hash >> 29;
+    }
+    hash = (hash ^ word(p + n - 8)) * kMultiplier;
+    return hash ^ (hash >> 32);
+  }
+  if (n >= 4) {
+    // Two words that overlap in the middle hold all four to eight bytes.
+    uint32_t head;
+    uint32_t tail;
+    std::memcpy(&head, p, 4);
+    std::memcpy(&tail, p + n - 4, 4);
+    return head | uint64_t{tail} << 32;
+  }
+  if (n == 0) return 0;
+  // The first, middle and last byte are every byte of one to three.
+  return static_cast<unsigned char>(p[0]) | static_cast<uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8 |
+         static_cast<uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16;
+}
 
 // The data of one key.
 struct TLuData {
@@ -45,7 +84,19 @@ class TLuKeys {
   const Entry* FindIgnoreCase(std::string_view key) const;
   // The entry equal to key byte for byte, or nullptr. Keys are unique without regard to case,
   // so at most one key matches; this is what a pass through the sorted keys finds, in one probe.
-  const Entry* FindExact(std::string_view key) const;
+  const Entry* FindExact(std::string_view key) const {
+    if (exactSlots_.empty()) return nullptr;
+    const uint64_t tag = ExactKeyTag(key);
+    const size_t mask = exactSlots_.size() - 1;
+    for (size_t i = ExactSlotIndex(tag, key.size()); ; i = (i + 1) & mask) {
+      const ExactSlot& slot = exactSlots_[i];
+      if (slot.Position == 0) return nullptr;
+      if (slot.Tag == tag && slot.Length == key.size() &&
+          (key.size() <= 8 || SameBytes(entries_[slot.Position - 1].Key, key))) {
+        return &entries_[slot.Position - 1];
+      }
+    }
+  }
 
   // The positions in Entries(), from `from` on and in ascending order, of the keys that occur in
   // text: byte for byte, or with ignoreCase the upper-case keys in text already upper-cased.
@@ -60,11 +111,24 @@ class TLuKeys {
   int64_t Assign(std::vector<Entry>& entries, int64_t& earlierIndex);
 
  private:
+  // A slot of the exact index: a key's tag and length, and its position in entries_ plus one
+  // (0: an empty slot).
+  struct ExactSlot {
+    uint64_t Tag = 0;
+    size_t Length = 0;
+    size_t Position = 0;
+  };
+  // The first slot to look at for a key: the top bits of a multiple of its tag, which every bit
+  // of the tag reaches.
+  size_t ExactSlotIndex(uint64_t tag, size_t length) const {
+    return static_cast<size_t>(((tag ^ length) * 0x9E3779B97F4A7C15ull) >> exactShift_);
+  }
+
   std::vector<Entry> entries_;
-  // The exact index (FindExact, and MassChange's exact search): open addressing over a
-  // power-of-two table (at most half full), each slot the key's hash and its position in
-  // entries_ plus one (0: an empty slot).
-  std::vector<std::pair<size_t, size_t>> exactSlots_;
+  // The exact index (FindExact, and MassChange's exact search): open addressing over a table of
+  // 2 to the power (64 - exactShift_) slots, at most half full.
+  std::vector<ExactSlot> exactSlots_;
+  int exactShift_ = 63;
   std::unordered_map<std::string_view, size_t> upper_;  // by UpperKey
   bool upperUnique_ = true;          // no two keys share an UpperKey
   std::vector<size_t> keyLengths_;   // the distinct lengths of the non-empty keys, ascending

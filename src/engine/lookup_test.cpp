@@ -325,6 +325,74 @@ TEST_F(LookupTest, LargeTableFindsEveryKeyAndNoOther) {
   }
 }
 
+// The exact search packs a key of up to eight bytes into a word and hashes a longer one: it
+// finds what a pass through the keys finds, for keys of every length (NUL and bytes above 127
+// included) that differ from others in one byte or only in length.
+TEST_F(LookupTest, ExactSearchFindsWhatAPassThroughTheKeysFinds) {
+  std::vector<std::string> keys = {"B", "BB", "BBB", "BBBB"};  // the first three pack alike
+  const std::string pattern("a\0\xff" "7", 4);
+  for (size_t length = 0; length <= 20; ++length) {
+    std::string base;
+    for (size_t i = 0; i < length; ++i) base.push_back(pattern[i % pattern.size()]);
+    keys.push_back(base);
+    for (size_t at = 0; at < length; ++at) {
+      std::string variant = base;
+      variant[at] = '1';
+      keys.push_back(variant);
+    }
+  }
+  std::vector<TLuKeys::Entry> entries;
+  for (const std::string& key : keys) {
+    entries.push_back(TLuKeys::Entry{key, TLuData{"d" + std::to_string(entries.size())}, LookupSortKey(key),
+                                     UpperCase1252(key)});
+  }
+  TLuKeys table;
+  int64_t earlier = -1;
+  ASSERT_EQ(table.Assign(entries, earlier), -1);
+  std::vector<std::string> probes;
+  for (const std::string& key : keys) {
+    probes.push_back(key);
+    probes.push_back(key + '\0');
+    probes.push_back(key + 'a');
+    if (key.empty()) continue;
+    probes.push_back(key.substr(0, key.size() - 1));
+    for (size_t at = 0; at < key.size(); ++at) {
+      std::string changed = key;
+      changed[at] = '2';
+      probes.push_back(changed);
+    }
+  }
+  size_t found = 0;
+  for (const std::string& probe : probes) {
+    SCOPED_TRACE(DescribeParmValue(probe));
+    const TLuKeys::Entry* expected = nullptr;
+    for (const TLuKeys::Entry& entry : table.Entries()) {
+      if (entry.Key == probe) {
+        expected = &entry;
+        break;
+      }
+    }
+    EXPECT_EQ(table.FindExact(probe), expected);
+    if (expected != nullptr) ++found;
+  }
+  EXPECT_GT(found, keys.size());  // keys themselves, and probes that are other keys
+
+  // One, two and three equal bytes pack into the same word: only the length tells them apart.
+  for (int byte : {0, 0x37, 0x42, 0xC9, 0xFF}) {
+    for (size_t length = 1; length <= 3; ++length) {
+      const std::string key(length, static_cast<char>(byte));
+      SCOPED_TRACE(DescribeParmValue(key));
+      std::vector<TLuKeys::Entry> one = {{key, TLuData{"d"}, LookupSortKey(key), UpperCase1252(key)}};
+      TLuKeys small;
+      ASSERT_EQ(small.Assign(one, earlier), -1);
+      for (size_t other = 1; other <= 3; ++other) {
+        const std::string probe(other, static_cast<char>(byte));
+        EXPECT_EQ(small.FindExact(probe) != nullptr, other == length) << other;
+      }
+    }
+  }
+}
+
 TEST_F(LookupTest, LookupAndMassChangeErrors) {
   struct Case {
     const char* name;
