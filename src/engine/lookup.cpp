@@ -107,8 +107,22 @@ std::optional<std::vector<size_t>> TLuKeys::KeysOccurringIn(std::string_view tex
   return found;
 }
 
-void EnterLookupCommand(uint8_t code) {
-  if (!EngineState.Nested) EngineState.CurrentCommand = code;
+namespace {
+
+// Table set generations: one counter for the process, so that a set made after another was
+// freed (perhaps at the same address) never takes a number that a memo may still hold.
+uint64_t NextTablesGeneration() {
+  static uint64_t last = 0;
+  return ++last;
+}
+
+}  // namespace
+
+TLookupTables::TLookupTables() : generation_(NextTablesGeneration()) {}
+
+void TLookupTableMemo::Keep(std::string_view shortName) {
+  table_ = FindLookupTable(shortName);
+  generation_ = table_ != nullptr ? EngineState.LookupTables->Generation() : 0;
 }
 
 std::vector<TLookupTables::Named>::iterator TLookupTables::Position(const std::string& sortKey) {
@@ -137,6 +151,7 @@ TLuKeys* TLookupTables::Find(std::string_view shortName) {
 void TLookupTables::Put(std::string_view shortName, std::unique_ptr<TLuKeys> keys) {
   byExactName_.clear();
   lastKeys_ = nullptr;
+  generation_ = NextTablesGeneration();
   std::string sortKey = LookupSortKey(shortName);
   auto it = Position(sortKey);
   if (it != tables_.end() && it->SortKey == sortKey) {
@@ -149,6 +164,7 @@ void TLookupTables::Put(std::string_view shortName, std::unique_ptr<TLuKeys> key
 void TLookupTables::Remove(std::string_view shortName) {
   byExactName_.clear();
   lastKeys_ = nullptr;
+  generation_ = NextTablesGeneration();
   std::string sortKey = LookupSortKey(shortName);
   auto it = Position(sortKey);
   if (it != tables_.end() && it->SortKey == sortKey) tables_.erase(it);
@@ -185,15 +201,7 @@ bool LookupByControl(std::string& result, std::string_view key, std::string_view
   }
   const TLuKeys* table = FindLookupTable(shortName);
   if (table == nullptr) RaiseUndefinedTable(shortName, "Table name", {kVariableMarker, key, shortName, caseControl});
-  // key may view the text of the result variable itself: it is searched before result changes.
-  const TLuKeys::Entry* entry = nullptr;
-  if (!key.empty()) entry = control == 'G' ? table->FindIgnoreCase(key) : table->FindExact(key);
-  if (entry == nullptr) {
-    result.clear();
-    return false;
-  }
-  result = entry->Data.Data;
-  return true;
+  return LookupInTable(result, key, *table, control);
 }
 
 namespace {

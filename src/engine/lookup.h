@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "common/text.h"
+#include "engine/command_table.h"
+#include "engine/engine_state.h"
 
 namespace loom {
 
@@ -140,12 +142,19 @@ std::string LookupSortKey(std::string_view text);
 // The table set of the task: tables sorted by short name, compared without regard to case.
 struct TLookupTables {
  public:
+  TLookupTables();
+
   // The table of that short name, or nullptr.
   TLuKeys* Find(std::string_view shortName);
   // Puts a table under a short name, replacing one of the same name.
   void Put(std::string_view shortName, std::unique_ptr<TLuKeys> keys);
   // Removes the table of that short name, if there is one.
   void Remove(std::string_view shortName);
+
+  // A number that no other table set of the process has had, and that this one takes anew at
+  // every Put and Remove: while it stays the same, every name finds the table it found before.
+  // Never 0.
+  uint64_t Generation() const { return generation_; }
 
  private:
   struct Named {
@@ -163,6 +172,26 @@ struct TLookupTables {
   // The last name found and its table, tried first (a script names the same table every record).
   std::string lastName_;
   TLuKeys* lastKeys_ = nullptr;
+  uint64_t generation_;
+};
+
+// What a Lookup line whose short name cannot change keeps between its runs: the table that the
+// name found, with the generation of the table set it was found in. A table set of another
+// generation (a table loaded, reloaded or removed since, the set freed and made anew) makes
+// the memo hold nothing, so the name is looked up again.
+class TLookupTableMemo {
+ public:
+  // The kept table, or nullptr when nothing is kept or the tables have changed since.
+  const TLuKeys* Current() const {
+    const TLookupTables* set = EngineState.LookupTables.get();
+    return set != nullptr && set->Generation() == generation_ ? table_ : nullptr;
+  }
+  // Keeps the table that shortName finds in the current table set (nothing when none does).
+  void Keep(std::string_view shortName);
+
+ private:
+  const TLuKeys* table_ = nullptr;
+  uint64_t generation_ = 0;  // 0: nothing kept
 };
 
 // LookupFile: loads the table shortName from the lookup file fileName (found on the search
@@ -187,6 +216,27 @@ bool Lookup(std::string& result, std::string_view key, std::string_view shortNam
 bool LookupByControl(std::string& result, std::string_view key, std::string_view shortName,
                      std::string_view caseControl, char control);
 
+// Sets the current command to code unless a sub-step is running.
+inline void EnterLookupCommand(uint8_t code) {
+  if (!EngineState.Nested) EngineState.CurrentCommand = code;
+}
+
+// Lookup in a table already found (the last step of LookupByControl, which cannot fail):
+// result := the data of key, or empty; returns whether key was found. control as for
+// LookupByControl. key may view result's own text.
+inline bool LookupInTable(std::string& result, std::string_view key, const TLuKeys& table, char control) {
+  EnterLookupCommand(kCmdLookup);
+  const TLuKeys::Entry* entry = nullptr;
+  // key is searched before result changes. An empty key finds nothing.
+  if (!key.empty()) entry = control == 'G' ? table.FindIgnoreCase(key) : table.FindExact(key);
+  if (entry == nullptr) {
+    result.clear();
+    return false;
+  }
+  result = entry->Data.Data;
+  return true;
+}
+
 // MassChange: replaces, in variable, every key of table shortName by its data (keys in sorted
 // order, each on the result of the previous, occurrences left to right and non-overlapping;
 // with IgnoreCase matched without regard to Windows-1252 letter case). Raises category 7 for an
@@ -195,9 +245,6 @@ void MassChange(std::string& variable, std::string_view shortName, std::string_v
 
 // The table of that short name (without regard to case), or nullptr when none is defined.
 const TLuKeys* FindLookupTable(std::string_view shortName);
-
-// Sets the current command to code unless a sub-step is running.
-void EnterLookupCommand(uint8_t code);
 
 // Frees every table; CloseEngine calls it.
 void ReleaseLookupTables();

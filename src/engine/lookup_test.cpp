@@ -269,6 +269,62 @@ TEST_F(LookupTest, ReloadsOnlyWhenFileOrFieldsDiffer) {
   EXPECT_EQ(FindLookupTable("T"), nullptr);
 }
 
+// A Lookup line's memo keeps its table only while no table has been loaded, reloaded or
+// removed and the table set has not been freed; after any of these the name is looked up anew.
+TEST_F(LookupTest, TableMemoHoldsOnlyWhileTheTablesStayTheSame) {
+  Write("one.txt", "a,1\r\n");
+  Write("two.txt", "a,2\r\n");
+  Write("bad.txt", "a\r\n");
+  auto load = [](const char* name, const char* file) { LookupFile(name, file, "1", "2", ""); };
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    bool kept;         // the memo still holds its table
+    const char* data;  // what key a then finds in Codes; nullptr: Codes is not defined
+  } steps[] = {
+      {"nothing", [] {}, true, "1"},
+      {"the same LookupFile again", [&] { load("Codes", "one.txt"); }, true, "1"},
+      {"the same under another letter case", [&] { load("CODES", "one.txt"); }, true, "1"},
+      {"another table loaded", [&] { load("Other", "two.txt"); }, false, "1"},
+      {"reloaded from another file", [&] { load("Codes", "two.txt"); }, false, "2"},
+      {"reloaded under another letter case", [&] { load("codes", "two.txt"); }, false, "2"},
+      {"a reload that fails", [&] { Capture([&] { load("Codes", "bad.txt"); }); }, false, nullptr},
+      {"a failed reload, then the first file", [&] {
+         Capture([&] { load("Codes", "bad.txt"); });
+         load("Codes", "one.txt");
+       }, false, "1"},
+      {"the tables freed", [] { ReleaseLookupTables(); }, false, nullptr},
+      {"a new table set", [&] {
+         ReleaseLookupTables();
+         load("Codes", "two.txt");
+       }, false, "2"},
+      {"the engine records reset", [] { ResetEngineRecords(); }, false, nullptr},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    ReleaseLookupTables();
+    load("Codes", "one.txt");
+    TLookupTableMemo memo;
+    EXPECT_EQ(memo.Current(), nullptr);
+    memo.Keep("Codes");
+    ASSERT_EQ(memo.Current(), FindLookupTable("Codes"));
+    step.change();
+    EXPECT_EQ(memo.Current() != nullptr, step.kept);
+    if (step.kept) {
+      EXPECT_EQ(memo.Current(), FindLookupTable("Codes"));
+    }
+    memo.Keep("Codes");
+    if (step.data == nullptr) {
+      EXPECT_EQ(memo.Current(), nullptr);
+      continue;
+    }
+    ASSERT_NE(memo.Current(), nullptr);
+    std::string result;
+    EXPECT_TRUE(LookupInTable(result, "a", *memo.Current(), 'M'));
+    EXPECT_EQ(result, step.data);
+  }
+}
+
 TEST_F(LookupTest, FindsFilesAlongTheSearchPathIgnoringCase) {
   second_.Write("LufStates.TXT", "NY,New York\r\n");
   LookupFile("States", "lufstates.txt", "1", "2", "");

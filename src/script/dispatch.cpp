@@ -509,34 +509,53 @@ void DoTrimChar(CommandContext& c) {
 // ---------------------------------------------------------------------------------------------
 // Lookup tables
 
-// The case control of a Lookup line, read once when it is a literal (or left out).
+// The case control of a Lookup line, read once when it is a literal (or left out), and the
+// table of a line whose short name is a literal as well.
 struct LookupLineMemo : TLineMemo {
   bool Checked = false;
   bool LiteralControl = false;
+  bool LiteralName = false;
   char Control = 0;  // the control's letter once a Lookup has read it
+  TLookupTableMemo Table;
 };
 
-void DoLookup(CommandContext& c) {
-  if (c.Count() > 3) return;
-  std::string& result = c.Target();
-  LookupLineMemo& memo = c.Memo<LookupLineMemo>();
+// A Lookup line without a table kept: every parameter read, the name looked up.
+[[gnu::noinline]] void LookupByLineTexts(CommandContext& c, std::string& result, LookupLineMemo& memo) {
   if (!memo.Checked) {
     memo.Checked = true;
     const TParm* control = c.Count() == 3 ? c.Line().Parms[2] : nullptr;
     memo.LiteralControl =
         control == nullptr || control->IsPlainLiteral();
+    memo.LiteralName = c.Count() >= 2 && c.Line().Parms[1]->IsPlainLiteral();
   }
   const std::string_view key = c.Detached(c.Parm(1), result);
   const std::string_view table = c.Detached(c.Parm(2), result);
   const std::string_view control = c.Detached(c.Parm(3, "MatchCase"), result);
+  bool found = false;
   if (memo.Control != 0) {
-    c.SetSuccess(LookupByControl(result, key, table, control, memo.Control));
+    found = LookupByControl(result, key, table, control, memo.Control);
+  } else {
+    found = Lookup(result, key, table, control);
+    // The control text read without an error: a literal one reads the same every time.
+    if (memo.LiteralControl) memo.Control = MatchSingleOption(c.Parm(3, "MatchCase"), kLookupOptions);
+  }
+  // The table was found: with a literal name it is kept for the next runs of the line.
+  if (memo.Control != 0 && memo.LiteralName) memo.Table.Keep(c.Parm(2));
+  c.SetSuccess(found);
+}
+
+void DoLookup(CommandContext& c) {
+  if (c.Count() > 3) return;
+  std::string& result = c.Target();
+  LookupLineMemo& memo = c.Memo<LookupLineMemo>();
+  // A table kept for this line is still the one its name finds, and nothing can change the
+  // name or the control: only the key is read. The search ends before result changes, so the
+  // key needs no copy.
+  if (const TLuKeys* table = memo.Table.Current()) {
+    c.SetSuccess(LookupInTable(result, c.Parm(1), *table, memo.Control));
     return;
   }
-  const bool found = Lookup(result, key, table, control);
-  // The control text read without an error: a literal one reads the same every time.
-  if (memo.LiteralControl) memo.Control = MatchSingleOption(c.Parm(3, "MatchCase"), kLookupOptions);
-  c.SetSuccess(found);
+  LookupByLineTexts(c, result, memo);
 }
 
 void DoLookupFile(CommandContext& c) {
