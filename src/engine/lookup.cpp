@@ -60,6 +60,7 @@ int64_t TLuKeys::Assign(std::vector<Entry>& entries, int64_t& earlierIndex) {
     --exactShift_;
   }
   exactSlots_.assign(slots, ExactSlot{});
+  exactMask_ = slots - 1;
   upper_.clear();
   upper_.reserve(entries_.size());
   upperUnique_ = true;
@@ -68,7 +69,7 @@ int64_t TLuKeys::Assign(std::vector<Entry>& entries, int64_t& earlierIndex) {
     const std::string& key = entries_[i].Key;
     const uint64_t tag = ExactKeyTag(key);
     size_t slot = ExactSlotIndex(tag, key.size());
-    while (exactSlots_[slot].Position != 0) slot = (slot + 1) & (slots - 1);
+    while (exactSlots_[slot].Position != 0) slot = (slot + 1) & exactMask_;
     exactSlots_[slot] = {tag, key.size(), i + 1};  // the keys are unique: no key is there yet
     if (!upper_.emplace(entries_[i].UpperKey, i).second) upperUnique_ = false;
     if (!entries_[i].Key.empty()) keyLengths_.push_back(entries_[i].Key.size());

@@ -87,10 +87,8 @@ class TLuKeys {
   // The entry equal to key byte for byte, or nullptr. Keys are unique without regard to case,
   // so at most one key matches; this is what a pass through the sorted keys finds, in one probe.
   const Entry* FindExact(std::string_view key) const {
-    if (exactSlots_.empty()) return nullptr;
     const uint64_t tag = ExactKeyTag(key);
-    const size_t mask = exactSlots_.size() - 1;
-    for (size_t i = ExactSlotIndex(tag, key.size()); ; i = (i + 1) & mask) {
+    for (size_t i = ExactSlotIndex(tag, key.size()); ; i = (i + 1) & exactMask_) {
       const ExactSlot& slot = exactSlots_[i];
       if (slot.Position == 0) return nullptr;
       if (slot.Tag == tag && slot.Length == key.size() &&
@@ -128,8 +126,10 @@ class TLuKeys {
 
   std::vector<Entry> entries_;
   // The exact index (FindExact, and MassChange's exact search): open addressing over a table of
-  // 2 to the power (64 - exactShift_) slots, at most half full.
-  std::vector<ExactSlot> exactSlots_;
+  // 2 to the power (64 - exactShift_) slots, at most half full. A table without keys has two
+  // empty slots, so that a search needs no test for an empty index.
+  std::vector<ExactSlot> exactSlots_ = std::vector<ExactSlot>(2);
+  size_t exactMask_ = 1;  // the number of slots less one
   int exactShift_ = 63;
   std::unordered_map<std::string_view, size_t> upper_;  // by UpperKey
   bool upperUnique_ = true;          // no two keys share an UpperKey

@@ -403,6 +403,9 @@ TEST_F(LookupTest, ExactSearchFindsWhatAPassThroughTheKeysFinds) {
                                      UpperCase1252(key)});
   }
   TLuKeys table;
+  for (std::string_view probe : {std::string_view(), std::string_view("B"), std::string_view("\0", 1)}) {
+    EXPECT_EQ(table.FindExact(probe), nullptr);  // no keys yet
+  }
   int64_t earlier = -1;
   ASSERT_EQ(table.Assign(entries, earlier), -1);
   std::vector<std::string> probes;
