@@ -552,7 +552,11 @@ void DoLookup(CommandContext& c) {
   // name or the control: only the key is read. The search ends before result changes, so the
   // key needs no copy.
   if (const TLuKeys* table = memo.Table.Current()) {
-    c.SetSuccess(LookupInTable(result, c.Parm(1), *table, memo.Control));
+    // A key without a suffix is its variable's whole text (Parm's own first test, made here
+    // so that the usual line calls nothing to read it).
+    const TParm& keyParm = *c.Line().Parms[0];
+    const std::string_view key = keyParm.HasNoSuffix() ? std::string_view(StoredValue(keyParm)) : c.Parm(1);
+    c.SetSuccess(LookupInTable(result, key, *table, memo.Control));
     return;
   }
   LookupByLineTexts(c, result, memo);
