@@ -510,12 +510,12 @@ void DoTrimChar(CommandContext& c) {
 // Lookup tables
 
 // The case control of a Lookup line, read once when it is a literal (or left out), and the
-// table of a line whose short name is a literal as well.
+// table of a line whose short name is a literal as well and whose key has no suffix.
 struct LookupLineMemo : TLineMemo {
   bool Checked = false;
   bool LiteralControl = false;
-  bool LiteralName = false;
-  char Control = 0;  // the control's letter once a Lookup has read it
+  bool Keeps = false;  // a literal short name and a key without a suffix
+  char Control = 0;    // the control's letter once a Lookup has read it
   TLookupTableMemo Table;
 };
 
@@ -526,7 +526,7 @@ struct LookupLineMemo : TLineMemo {
     const TParm* control = c.Count() == 3 ? c.Line().Parms[2] : nullptr;
     memo.LiteralControl =
         control == nullptr || control->IsPlainLiteral();
-    memo.LiteralName = c.Count() >= 2 && c.Line().Parms[1]->IsPlainLiteral();
+    memo.Keeps = c.Count() >= 2 && c.Line().Parms[0]->HasNoSuffix() && c.Line().Parms[1]->IsPlainLiteral();
   }
   const std::string_view key = c.Detached(c.Parm(1), result);
   const std::string_view table = c.Detached(c.Parm(2), result);
@@ -539,8 +539,9 @@ struct LookupLineMemo : TLineMemo {
     // The control text read without an error: a literal one reads the same every time.
     if (memo.LiteralControl) memo.Control = MatchSingleOption(c.Parm(3, "MatchCase"), kLookupOptions);
   }
-  // The table was found: with a literal name it is kept for the next runs of the line.
-  if (memo.Control != 0 && memo.LiteralName) memo.Table.Keep(c.Parm(2));
+  // The table was found: it is kept for the next runs of the line. (table views the literal's
+  // own text, which the Lookup did not change.)
+  if (memo.Control != 0 && memo.Keeps) memo.Table.Keep(table);
   c.SetSuccess(found);
 }
 
@@ -549,14 +550,10 @@ void DoLookup(CommandContext& c) {
   std::string& result = c.Target();
   LookupLineMemo& memo = c.Memo<LookupLineMemo>();
   // A table kept for this line is still the one its name finds, and nothing can change the
-  // name or the control: only the key is read. The search ends before result changes, so the
-  // key needs no copy.
+  // name or the control: only the key is read, which without a suffix is its variable's whole
+  // text. The search ends before result changes, so the key needs no copy.
   if (const TLuKeys* table = memo.Table.Current()) {
-    // A key without a suffix is its variable's whole text (Parm's own first test, made here
-    // so that the usual line calls nothing to read it).
-    const TParm& keyParm = *c.Line().Parms[0];
-    const std::string_view key = keyParm.HasNoSuffix() ? std::string_view(StoredValue(keyParm)) : c.Parm(1);
-    c.SetSuccess(LookupInTable(result, key, *table, memo.Control));
+    c.SetSuccess(LookupInTable(result, StoredValue(*c.Line().Parms[0]), *table, memo.Control));
     return;
   }
   LookupByLineTexts(c, result, memo);
