@@ -32,6 +32,13 @@ struct TInputReader {
   uint64_t received = 0;  // bytes the stream has delivered
   size_t fill = 0;
   size_t pos = 0;
+  // The last search of the buffer for a dropped byte (dropByte: CR for TEXT, LF for TEXTCR)
+  // found the first one at or after the reading position at dropAt (fill: none left). The
+  // reading position only moves forward through one filling of the buffer, so while dropAt has
+  // not been passed no dropped byte lies before it. Text lines then cost one search each (for
+  // the terminator), not two; ForgetBuffer forgets it with the buffer's content.
+  int dropByte = -1;  // -1: not searched
+  size_t dropAt = 0;
   char buffer[kReadBufferSize];
 };
 
@@ -89,47 +96,76 @@ size_t ReadSome(char* into, size_t size) {
   return got;
 }
 
-// Refills the used-up buffer with one block read. False at the end of the file.
-bool Refill() {
+// Empties the buffer, and with it what is known about its content.
+void ForgetBuffer() {
   Reader.pos = 0;
   Reader.fill = 0;
+  Reader.dropByte = -1;
+}
+
+// Refills the used-up buffer with one block read. False at the end of the file.
+bool Refill() {
+  ForgetBuffer();
   if (!Reader.file.IsOpen()) return false;
   Reader.fill = ReadSome(Reader.buffer, kReadBufferSize);
   return Reader.fill > 0;
 }
 
-[[noreturn]] void RaiseRecordTooLong() {
+// Fills Data to the record limit with the bytes at from (in the buffer, the run that does not
+// fit), puts the input position just past the byte that did not fit, and raises category 11.
+[[noreturn]] void RaiseRecordTooLong(const char* from) {
+  std::string& data = EngineState.Data;
+  const size_t room = kMaxRecordLength - data.size();
+  data.append(from, room);
+  const size_t taken = static_cast<size_t>(from + room + 1 - (Reader.buffer + Reader.pos));
+  Reader.pos += taken;
+  EngineState.BytesIn += static_cast<int64_t>(taken);
   RaiseEngineError(kCatDataBufferExceeded,
                    "Input file line exceeded maximum length of " + IntegerText(kMaxRecordLength) + " characters",
                    "The line starts with these characters:\r\n" + DescribeParmValue(EngineState.Data));
 }
 
-// Appends the data bytes of [from, to) to Data, leaving out every byte equal to drop (-1: none).
-// When Data would pass the record limit, it is filled to the limit, the input position is put
-// just past the byte that did not fit, and the category 11 error is raised.
-void AppendRecordBytes(const char* from, const char* to, int drop) {
+// Appends the length data bytes at from (in the buffer) to Data; a run that does not fit under
+// the record limit raises.
+void AppendRun(const char* from, size_t length) {
   std::string& data = EngineState.Data;
+  if (length > kMaxRecordLength - data.size()) RaiseRecordTooLong(from);
+  data.append(from, length);
+}
+
+// The first byte equal to drop at or after from (a place in the buffer at or after the reading
+// position), or the end of the buffer's content when there is none.
+const char* NextDroppedByte(const char* from, char drop) {
+  const size_t at = static_cast<size_t>(from - Reader.buffer);
+  if (Reader.dropByte != static_cast<unsigned char>(drop) || Reader.dropAt < at) {
+    const void* found = std::memchr(from, static_cast<unsigned char>(drop), Reader.fill - at);
+    Reader.dropAt = found != nullptr ? static_cast<size_t>(static_cast<const char*>(found) - Reader.buffer) : Reader.fill;
+    Reader.dropByte = static_cast<unsigned char>(drop);
+  }
+  return Reader.buffer + Reader.dropAt;
+}
+
+// Appends the bytes of [from, to) (in the buffer) to Data, leaving out every byte equal to drop.
+void AppendDroppingBytes(const char* from, const char* to, char drop) {
   while (from < to) {
-    const char* dropped =
-        drop < 0 ? nullptr : static_cast<const char*>(std::memchr(from, drop, static_cast<size_t>(to - from)));
-    const char* runEnd = dropped != nullptr ? dropped : to;
-    size_t run = static_cast<size_t>(runEnd - from);
-    size_t room = kMaxRecordLength - data.size();
-    if (run > room) {
-      data.append(from, room);
-      const char* rejected = from + room;
-      size_t taken = static_cast<size_t>(rejected + 1 - (Reader.buffer + Reader.pos));
-      Reader.pos += taken;
-      EngineState.BytesIn += static_cast<int64_t>(taken);
-      RaiseRecordTooLong();
-    }
-    data.append(from, run);
-    from = dropped != nullptr ? dropped + 1 : to;
+    const char* dropped = std::min(NextDroppedByte(from, drop), to);
+    AppendRun(from, static_cast<size_t>(dropped - from));
+    if (dropped == to) break;
+    from = dropped + 1;
   }
 }
 
-// Types 1 to 4. The buffer is scanned for the terminator a block at a time; the dropped byte
-// (CR for TEXT and TEXTLF, LF for TEXTCR) is consumed wherever it stands.
+// The text reader's end of the input: the record collected so far is delivered when it is not
+// empty and not shorter than RecLen.
+bool EndTextInput(size_t minLength) {
+  SetEndOfData(true);
+  if (!EngineState.Data.empty() && EngineState.Data.size() >= minLength) return true;
+  EngineState.Data.clear();  // a short tail is skipped like any short record
+  return false;
+}
+
+// Types 1 to 4. The buffer is searched for the terminator; the dropped byte (CR for TEXT and
+// TEXTLF, LF for TEXTCR) is consumed wherever it stands.
 bool ReadTextRecord() {
   char terminator = '\n';
   int drop = '\r';
@@ -147,26 +183,26 @@ bool ReadTextRecord() {
   }
   const size_t minLength = EngineInfo.RecLen > 0 ? static_cast<size_t>(EngineInfo.RecLen) : 0;
 
-  EngineState.PrevData.swap(EngineState.Data);
-  EngineState.Data.clear();
+  std::string& data = EngineState.Data;
+  EngineState.PrevData.swap(data);
+  data.clear();
   while (true) {
-    if (Reader.pos == Reader.fill && !Refill()) {
-      SetEndOfData(true);
-      if (!EngineState.Data.empty() && EngineState.Data.size() >= minLength) return true;
-      EngineState.Data.clear();  // a short tail is skipped like any short record
-      return false;
-    }
+    if (Reader.pos == Reader.fill && !Refill()) return EndTextInput(minLength);
     const char* start = Reader.buffer + Reader.pos;
-    const char* end = Reader.buffer + Reader.fill;
-    const char* found = static_cast<const char*>(std::memchr(start, terminator, static_cast<size_t>(end - start)));
-    const char* dataEnd = found != nullptr ? found : end;
-    AppendRecordBytes(start, dataEnd, drop);
-    size_t taken = static_cast<size_t>(dataEnd - start) + (found != nullptr ? 1 : 0);
+    const size_t left = Reader.fill - Reader.pos;
+    const char* found = static_cast<const char*>(std::memchr(start, terminator, left));
+    const size_t length = found != nullptr ? static_cast<size_t>(found - start) : left;
+    if (drop >= 0 && NextDroppedByte(start, static_cast<char>(drop)) < start + length) {
+      AppendDroppingBytes(start, start + length, static_cast<char>(drop));
+    } else {
+      AppendRun(start, length);
+    }
+    const size_t taken = length + (found != nullptr ? 1 : 0);
     Reader.pos += taken;
     EngineState.BytesIn += static_cast<int64_t>(taken);
     if (found == nullptr) continue;
-    if (EngineState.Data.size() >= minLength) return true;
-    EngineState.Data.clear();  // shorter than RecLen: skipped without notice
+    if (data.size() >= minLength) return true;
+    data.clear();  // shorter than RecLen: skipped without notice
   }
 }
 
@@ -237,8 +273,7 @@ void CloseInputFile() {
   Reader.position = 0;
   Reader.received = 0;
   Reader.noInput = false;
-  Reader.fill = 0;
-  Reader.pos = 0;
+  ForgetBuffer();
   EngineState.InputOpen = false;
 }
 
@@ -345,8 +380,7 @@ bool InputAtEnd() { return PeekInputByte() < 0; }
 
 void SeekInput(int64_t offset) {
   offset = std::max<int64_t>(offset, 0);
-  Reader.fill = 0;
-  Reader.pos = 0;
+  ForgetBuffer();
   if (Reader.spool.IsOpen()) {
     // A stream is positioned in its copy; a place it has not delivered yet is read up to first.
     const auto target = static_cast<uint64_t>(offset);

@@ -126,19 +126,68 @@ TEST_F(RecordReaderTest, EmptyFileIsAtItsEndWhenOpened) {
 }
 
 TEST_F(RecordReaderTest, RecordsAcrossBufferBoundaries) {
-  // Lines of odd lengths so that terminators and dropped CRs fall on every side of the 16 KB
-  // block edges.
-  std::string content;
-  std::vector<std::string> expected;
-  for (int i = 0; i < 40; ++i) {
-    std::string line(static_cast<size_t>(997 * i % 5003), static_cast<char>('a' + i % 26));
-    expected.push_back(line);
-    content += line + "\r\n";
+  // Lines of odd lengths, some with CRs inside, over several buffers, so that terminators and
+  // dropped CRs fall on every side of the block edges; the last line of each type has no end.
+  struct Case {
+    const char* name;
+    InputKind type;
+    char terminator;
+    char dropped;
+  };
+  const Case cases[] = {{"TEXT", InputKind::Text, '\n', '\r'}, {"TEXTCR", InputKind::TextCR, '\r', '\n'}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string content;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 120; ++i) {
+      std::string line(static_cast<size_t>(997 * i % 5003), static_cast<char>('a' + i % 26));
+      std::string written = line;
+      if (i % 3 == 1) written.insert(written.size() / 2, 1 + i % 4, c.dropped);
+      if (i % 5 == 2) written += c.dropped;
+      expected.push_back(line);
+      content += written;
+      if (i < 119) content += c.terminator;
+    }
+    ASSERT_GT(content.size(), 2 * kReadBufferSize);
+    OpenContent(content, c.type);
+    EXPECT_EQ(DataOf(ReadAll()), expected);
+    EXPECT_EQ(EngineState.BytesIn, static_cast<int64_t>(content.size()));
+    EXPECT_EQ(EngineState.ReadLines, "121");
   }
-  OpenContent(content, InputKind::Text);
-  EXPECT_EQ(DataOf(ReadAll()), expected);
-  EXPECT_EQ(EngineState.BytesIn, static_cast<int64_t>(content.size()));
-  EXPECT_EQ(EngineState.ReadLines, "41");
+}
+
+TEST_F(RecordReaderTest, DroppedBytesAreFoundAfterByteAccessAndRepositioning) {
+  // The reader remembers where the next CR of the buffer lies; taking bytes past it, moving in
+  // the file, or reading by another type must not let a CR through or drop a byte that is data.
+  const std::string content = "a\nb\rc\nd\re\nf\rg\nh\n";
+  struct Case {
+    const char* name;
+    std::string content;
+    void (*between)();  // runs after the first record, "a"
+    std::vector<std::string> rest;
+  };
+  const Case cases[] = {
+      {"nothing in between", content, [] {}, {"bc", "de", "fg", "h"}},
+      {"the CR taken by byte access", content, [] { std::string taken; TakeInputBytes(3, taken); },
+       {"", "de", "fg", "h"}},
+      {"the CR peeked and taken", content, [] { PeekInputByte(); NextInputByte(); NextInputByte(); },
+       {"c", "de", "fg", "h"}},
+      {"back to the start", content, [] { SeekInput(0); }, {"a", "bc", "de", "fg", "h"}},
+      {"forward to a later line", content, [] { SeekInput(6); }, {"de", "fg", "h"}},
+      {"one record read as TEXTCR", "a\nb\rc\rd\ne\n", [] {
+         EngineState.InputType = InputKind::TextCR;
+         ReadNextData();  // "b": TEXTCR looked for LFs, and the next one lies beyond a CR
+         EngineState.InputType = InputKind::Text;
+       }, {"cd", "e"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenContent(c.content, InputKind::Text);
+    ASSERT_TRUE(ReadNextData());
+    EXPECT_EQ(EngineState.Data, "a");
+    c.between();
+    EXPECT_EQ(DataOf(ReadAll()), c.rest);
+  }
 }
 
 TEST_F(RecordReaderTest, LongestLineIsAcceptedAndOneMoreByteIsCategory11) {
