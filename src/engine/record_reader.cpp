@@ -206,6 +206,38 @@ bool ReadTextRecord() {
   }
 }
 
+// Raises a counter held as text by one in place when it is plain decimal (digits only, no
+// leading zero, fewer than 18 digits: what AddIntegerTexts writes, and far from overflowing), and
+// returns true; returns false and leaves any other text to AddIntegerTexts.
+inline bool IncrementPlainCounter(std::string& counter) {
+  const size_t size = counter.size();
+  if (size - 1 >= 17) return false;  // empty, or too long to raise here
+  char* digits = counter.data();
+  if (digits[0] == '0' && size > 1) return false;
+  for (size_t i = 0; i < size; ++i) {
+    if (static_cast<unsigned char>(digits[i] - '0') > 9) return false;
+  }
+  size_t i = size - 1;
+  while (digits[i] == '9') {
+    digits[i] = '0';
+    if (i == 0) {
+      counter.insert(counter.begin(), '1');
+      return true;
+    }
+    --i;
+  }
+  ++digits[i];
+  return true;
+}
+
+// ReadLines in a form other than plain decimal: raised by AddIntegerTexts as a sub-step, which
+// reads every number form and reports what it cannot read.
+[[gnu::noinline]] void IncrementReadLinesAsNumber() {
+  EngineState.Nested = true;
+  EngineState.ReadLines = AddIntegerTexts(EngineState.ReadLines, '+', "1");
+  EngineState.Nested = false;
+}
+
 // Type 5. RecLen below 1 is Manual Read Mode: the script reads, the reader only reports the end.
 bool ReadBinaryRecord() {
   if (EngineInfo.RecLen < 1) {
@@ -282,21 +314,7 @@ bool InputIsNone() { return Reader.noInput; }
 bool InputIsStream() { return Reader.stream; }
 
 void IncrementCounterText(std::string& counter) {
-  // Plain decimal counters (the usual case) are raised in place; anything else goes through
-  // AddIntegerTexts, which reads every number form and reports what it cannot read.
-  size_t size = counter.size();
-  if (size > 0 && size < 18 && (counter[0] != '0' || size == 1) &&
-      std::all_of(counter.begin(), counter.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    size_t i = size;
-    while (i > 0 && counter[i - 1] == '9') counter[--i] = '0';
-    if (i == 0) {
-      counter.insert(counter.begin(), '1');
-    } else {
-      ++counter[i - 1];
-    }
-    return;
-  }
-  counter = AddIntegerTexts(counter, '+', "1");
+  if (!IncrementPlainCounter(counter)) counter = AddIntegerTexts(counter, '+', "1");
 }
 
 bool ReadNextRecord() {
@@ -319,11 +337,10 @@ bool ReadNextData() {
     return true;
   }
   // The count is raised as a sub-step (a report of a counter it cannot read names the command
-  // that reads); the calls are made only when a sub-step is already running, to raise.
+  // that reads). A plain counter cannot fail, so only the other forms mark the sub-step; a
+  // sub-step already running is the internal error either way.
   if (EngineState.Nested) SetNested(true);
-  EngineState.Nested = true;
-  IncrementCounterText(EngineState.ReadLines);
-  EngineState.Nested = false;
+  if (!IncrementPlainCounter(EngineState.ReadLines)) IncrementReadLinesAsNumber();
   switch (EngineState.InputType) {
     case InputKind::Delimited:
     case InputKind::Text:

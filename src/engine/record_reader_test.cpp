@@ -509,18 +509,50 @@ TEST(CounterText, IncrementsLikeAddIntegerTexts) {
     std::string before;
     std::string after;
   };
-  const Case cases[] = {{"", "1"},   {"0", "1"},   {"9", "10"},     {"1299", "1300"},
-                        {"007", "8"}, {"-1", "0"}, {" 41", "42"}, {"99999999999999999", "100000000000000000"}};
+  const Case cases[] = {{"", "1"},      {"0", "1"},     {"9", "10"},    {"1299", "1300"}, {"999", "1000"},
+                        {"007", "8"},   {"-1", "0"},    {" 41", "42"},  {"$1F", "32"},    {"0x10", "17"},
+                        {"+5", "6"},    {"99999999999999999", "100000000000000000"},
+                        {"100000000000000000", "100000000000000001"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);
     std::string counter = c.before;
     IncrementCounterText(counter);
     EXPECT_EQ(counter, c.after);
   }
-  ResetEngineRecords();
-  std::string bad = "x";
-  EXPECT_THROW(IncrementCounterText(bad), EParse);
-  EXPECT_EQ(EngineState.LastErrorCategory, kCatParameter);
+  for (const std::string& bad : {"x"s, "12a"s, "1 "s, "9x9"s, "\0"s, "1\0"s}) {
+    SCOPED_TRACE(bad);
+    ResetEngineRecords();
+    std::string counter = bad;
+    EXPECT_THROW(IncrementCounterText(counter), EParse);
+    EXPECT_EQ(EngineState.LastErrorCategory, kCatParameter);
+  }
+}
+
+TEST_F(RecordReaderTest, ReadLinesChangedBetweenRecordsIsReadAsANumber) {
+  // A script may set $ReadLines to any text while a record is current; the next read raises
+  // it as AddIntegerTexts would, and a text that is no number is reported as a sub-step.
+  struct Case {
+    std::string set;
+    std::string after;
+  };
+  const Case cases[] = {{"41", "42"}, {"0", "1"}, {"0099", "100"}, {"$FF", "256"}, {" 7", "8"}, {"-3", "-2"},
+                        {"", "1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.set);
+    OpenContent("a\nb\nc\n", InputKind::Text);
+    ASSERT_TRUE(ReadNextData());
+    EngineState.ReadLines = c.set;
+    ASSERT_TRUE(ReadNextData());
+    EXPECT_EQ(EngineState.ReadLines, c.after);
+    EXPECT_EQ(EngineState.Data, "b");
+    EXPECT_FALSE(EngineState.Nested);
+  }
+  OpenContent("a\nb\n", InputKind::Text);
+  ASSERT_TRUE(ReadNextData());
+  EngineState.ReadLines = "4x";
+  std::string report = ReportOf([] { ReadNextData(); }, kCatParameter);
+  EXPECT_NE(report.find("Non-integer or non-numeric parameter"), std::string::npos) << report;
+  EXPECT_EQ(EngineState.Data, "a");  // the count is raised before the read
 }
 
 }  // namespace
