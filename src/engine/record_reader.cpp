@@ -113,7 +113,7 @@ bool Refill() {
 
 // Fills Data to the record limit with the bytes at from (in the buffer, the run that does not
 // fit), puts the input position just past the byte that did not fit, and raises category 11.
-[[noreturn]] void RaiseRecordTooLong(const char* from) {
+[[noreturn, gnu::noinline]] void RaiseRecordTooLong(const char* from) {
   std::string& data = EngineState.Data;
   const size_t room = kMaxRecordLength - data.size();
   data.append(from, room);
@@ -127,7 +127,7 @@ bool Refill() {
 
 // Appends the length data bytes at from (in the buffer) to Data; a run that does not fit under
 // the record limit raises.
-void AppendRun(const char* from, size_t length) {
+[[gnu::always_inline]] inline void AppendRun(const char* from, size_t length) {
   std::string& data = EngineState.Data;
   if (length > kMaxRecordLength - data.size()) RaiseRecordTooLong(from);
   data.append(from, length);
@@ -166,7 +166,7 @@ bool EndTextInput(size_t minLength) {
 
 // Types 1 to 4. The buffer is searched for the terminator; the dropped byte (CR for TEXT and
 // TEXTLF, LF for TEXTCR) is consumed wherever it stands.
-bool ReadTextRecord() {
+[[gnu::always_inline]] inline bool ReadTextRecord() {
   char terminator = '\n';
   int drop = '\r';
   switch (EngineState.InputType) {
@@ -238,8 +238,17 @@ inline bool IncrementPlainCounter(std::string& counter) {
   EngineState.Nested = false;
 }
 
+// The input "None": the word "None" once, then the end. ReadLines is left as it is.
+[[gnu::noinline]] bool ReadNoInput() {
+  if (EngineState.EndOfDataOn) return false;
+  SetEndOfData(true);
+  EngineState.Data = "None";
+  EngineState.BytesIn = 4;
+  return true;
+}
+
 // Type 5. RecLen below 1 is Manual Read Mode: the script reads, the reader only reports the end.
-bool ReadBinaryRecord() {
+[[gnu::noinline]] bool ReadBinaryRecord() {
   if (EngineInfo.RecLen < 1) {
     if (InputAtEnd()) {
       SetEndOfData(true);
@@ -317,25 +326,12 @@ void IncrementCounterText(std::string& counter) {
   if (!IncrementPlainCounter(counter)) counter = AddIntegerTexts(counter, '+', "1");
 }
 
-bool ReadNextRecord() {
-  CurrentHost().ProcessMessages();
-  FlushLogIfDue();
-  if (EngineState.StopRequested) ReportCancelled();
-  bool more = ReadNextData();
-  // A stop that came while the read waited (a signal to LoomRun while it reads a pipe or a
-  // terminal whose writer was stopped by the same Ctrl+C) must not pass for the end of the input.
-  if (!more && EngineState.StopRequested) ReportCancelled();
-  return more;
-}
+namespace {
 
-bool ReadNextData() {
-  if (Reader.noInput) {
-    if (EngineState.EndOfDataOn) return false;
-    SetEndOfData(true);
-    EngineState.Data = "None";
-    EngineState.BytesIn = 4;
-    return true;
-  }
+// ReadNextData's work, made part of both reads so that the task runner's read, once per record,
+// is one call.
+[[gnu::always_inline]] inline bool ReadRecord() {
+  if (Reader.noInput) return ReadNoInput();
   // The count is raised as a sub-step (a report of a counter it cannot read names the command
   // that reads). A plain counter cannot fail, so only the other forms mark the sub-step; a
   // sub-step already running is the internal error either way.
@@ -352,6 +348,21 @@ bool ReadNextData() {
   }
   RaiseInternalError("ReadNextData", IntegerText(FileTypeNumber(EngineState.InputType)));
 }
+
+}  // namespace
+
+bool ReadNextRecord() {
+  CurrentHost().ProcessMessages();
+  FlushLogIfDue();
+  if (EngineState.StopRequested) ReportCancelled();
+  bool more = ReadRecord();
+  // A stop that came while the read waited (a signal to LoomRun while it reads a pipe or a
+  // terminal whose writer was stopped by the same Ctrl+C) must not pass for the end of the input.
+  if (!more && EngineState.StopRequested) ReportCancelled();
+  return more;
+}
+
+bool ReadNextData() { return ReadRecord(); }
 
 int NextInputByte() {
   if (Reader.pos == Reader.fill && !Refill()) return -1;
