@@ -247,6 +247,14 @@ inline bool IncrementPlainCounter(std::string& counter) {
   return true;
 }
 
+// SetEndOfData, skipped when the flag and its text already say so: every binary record sets the
+// flag, and it seldom changes. (A text that a script changed is still put right.)
+void UpdateEndOfData(bool atEnd) {
+  const std::string& text = EngineState.EndOfData;
+  if (EngineState.EndOfDataOn == atEnd && text.size() == 1 && text[0] == (atEnd ? 'Y' : 'N')) return;
+  SetEndOfData(atEnd);
+}
+
 // Type 5. RecLen below 1 is Manual Read Mode: the script reads, the reader only reports the end.
 [[gnu::noinline]] bool ReadBinaryRecord() {
   if (EngineInfo.RecLen < 1) {
@@ -256,10 +264,21 @@ inline bool IncrementPlainCounter(std::string& counter) {
     }
     return true;
   }
-  EngineState.PrevData.swap(EngineState.Data);
-  EngineState.Data.clear();
-  size_t taken = TakeInputBytes(static_cast<size_t>(EngineInfo.RecLen), EngineState.Data);
-  SetEndOfData(InputAtEnd());
+  const auto recLen = static_cast<size_t>(EngineInfo.RecLen);
+  std::string& data = EngineState.Data;
+  EngineState.PrevData.swap(data);
+  data.clear();
+  size_t taken = recLen;
+  if (Reader.fill - Reader.pos > recLen) {
+    // The record and the byte after it are in the buffer: the input is not at its end.
+    data.append(Reader.buffer + Reader.pos, recLen);
+    Reader.pos += recLen;
+    EngineState.BytesIn += static_cast<int64_t>(recLen);
+    UpdateEndOfData(false);
+  } else {
+    taken = TakeInputBytes(recLen, data);
+    UpdateEndOfData(InputAtEnd());
+  }
   return taken > 0;
 }
 

@@ -220,6 +220,41 @@ TEST_F(RecordReaderTest, BinaryRecordsOfRecLenWithAShortTail) {
   EXPECT_EQ(EngineState.ReadLines, "4");
 }
 
+TEST_F(RecordReaderTest, BinaryRecordsAcrossBufferBoundaries) {
+  // Records that end on, just before and just after the buffer's edges; EndOfData is "Y" only
+  // while the last record is current, and a text a script put into it is set right again.
+  struct Case {
+    const char* name;
+    size_t recLen;
+    size_t size;
+  };
+  const Case cases[] = {
+      {"records straddle the edges", 1000, 3 * kReadBufferSize + 5},
+      {"records fill the buffer exactly", kReadBufferSize / 2, 2 * kReadBufferSize},
+      {"a record of one byte more than the buffer", kReadBufferSize + 1, 2 * kReadBufferSize + 3},
+      {"the file ends at the edge, with a short last record", 7, kReadBufferSize},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string content(c.size, '\0');
+    for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 13 + i / 251);
+    OpenContent(content, InputKind::Binary, static_cast<int>(c.recLen));
+    size_t at = 0;
+    while (ReadNextData()) {
+      const size_t expected = std::min(c.recLen, c.size - at);
+      ASSERT_EQ(EngineState.Data.size(), expected) << "at " << at;
+      ASSERT_TRUE(EngineState.Data == content.substr(at, expected)) << "at " << at;
+      at += expected;
+      EXPECT_EQ(EngineState.BytesIn, static_cast<int64_t>(at));
+      ASSERT_EQ(EngineState.EndOfData, at == c.size ? "Y" : "N") << "at " << at;
+      EXPECT_EQ(EngineState.EndOfDataOn, at == c.size);
+      EngineState.EndOfData = "changed";
+    }
+    EXPECT_EQ(at, c.size);
+    EXPECT_EQ(EngineState.EndOfData, "Y");
+  }
+}
+
 TEST_F(RecordReaderTest, BinaryKeepsEveryByteValue) {
   std::string content;
   for (int i = 0; i < 256; ++i) content += static_cast<char>(i);
