@@ -33,12 +33,13 @@ struct TInputReader {
   size_t fill = 0;
   size_t pos = 0;
   // The last search of the buffer for a dropped byte (dropByte: CR for TEXT, LF for TEXTCR)
-  // found the first one at or after the reading position at dropAt (fill: none left). The
-  // reading position only moves forward through one filling of the buffer, so while dropAt has
-  // not been passed no dropped byte lies before it. Text lines then cost one search each (for
-  // the terminator), not two; ForgetBuffer forgets it with the buffer's content.
+  // found the first one at or after the reading position at dropAt (the end of the buffer's
+  // content: none left). The reading position only moves forward through one filling of the
+  // buffer, so while dropAt has not been passed no dropped byte lies before it. Text lines then
+  // cost one search each (for the terminator), not two; ForgetBuffer forgets it with the
+  // buffer's content.
   int dropByte = -1;  // -1: not searched
-  size_t dropAt = 0;
+  const char* dropAt = nullptr;
   char buffer[kReadBufferSize];
 };
 
@@ -136,13 +137,13 @@ bool Refill() {
 // The first byte equal to drop at or after from (a place in the buffer at or after the reading
 // position), or the end of the buffer's content when there is none.
 const char* NextDroppedByte(const char* from, char drop) {
-  const size_t at = static_cast<size_t>(from - Reader.buffer);
-  if (Reader.dropByte != static_cast<unsigned char>(drop) || Reader.dropAt < at) {
-    const void* found = std::memchr(from, static_cast<unsigned char>(drop), Reader.fill - at);
-    Reader.dropAt = found != nullptr ? static_cast<size_t>(static_cast<const char*>(found) - Reader.buffer) : Reader.fill;
+  if (Reader.dropByte != static_cast<unsigned char>(drop) || Reader.dropAt < from) {
+    const char* end = Reader.buffer + Reader.fill;
+    const void* found = std::memchr(from, static_cast<unsigned char>(drop), static_cast<size_t>(end - from));
+    Reader.dropAt = found != nullptr ? static_cast<const char*>(found) : end;
     Reader.dropByte = static_cast<unsigned char>(drop);
   }
-  return Reader.buffer + Reader.dropAt;
+  return Reader.dropAt;
 }
 
 // Appends the bytes of [from, to) (in the buffer) to Data, leaving out every byte equal to drop.
