@@ -158,9 +158,9 @@ void AppendDroppingBytes(const char* from, const char* to, char drop) {
 
 // The text reader's end of the input: the record collected so far is delivered when it is not
 // empty and not shorter than RecLen.
-bool EndTextInput(size_t minLength) {
+bool EndTextInput(int64_t minLength) {
   SetEndOfData(true);
-  if (!EngineState.Data.empty() && EngineState.Data.size() >= minLength) return true;
+  if (!EngineState.Data.empty() && static_cast<int64_t>(EngineState.Data.size()) >= minLength) return true;
   EngineState.Data.clear();  // a short tail is skipped like any short record
   return false;
 }
@@ -182,7 +182,7 @@ bool EndTextInput(size_t minLength) {
     default:
       break;
   }
-  const size_t minLength = EngineInfo.RecLen > 0 ? static_cast<size_t>(EngineInfo.RecLen) : 0;
+  const int64_t minLength = EngineInfo.RecLen;  // 0 or less: no record is too short
 
   std::string& data = EngineState.Data;
   EngineState.PrevData.swap(data);
@@ -202,7 +202,7 @@ bool EndTextInput(size_t minLength) {
     Reader.pos += taken;
     EngineState.BytesIn += static_cast<int64_t>(taken);
     if (found == nullptr) continue;
-    if (data.size() >= minLength) return true;
+    if (static_cast<int64_t>(data.size()) >= minLength) return true;
     data.clear();  // shorter than RecLen: skipped without notice
   }
 }
