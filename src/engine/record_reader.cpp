@@ -32,6 +32,14 @@ struct TInputReader {
   uint64_t received = 0;  // bytes the stream has delivered
   size_t fill = 0;
   size_t pos = 0;
+  // The last search of the buffer for a dropped byte (dropByte: CR for TEXT, LF for TEXTCR)
+  // found the first one at or after the reading position at dropAt (the end of the buffer's
+  // content: none left). The reading position only moves forward through one filling of the
+  // buffer, so while dropAt has not been passed no dropped byte lies before it. Text lines then
+  // cost one search each (for the terminator), not two; ForgetBuffer forgets it with the
+  // buffer's content.
+  int dropByte = -1;  // -1: not searched
+  const char* dropAt = nullptr;
   char buffer[kReadBufferSize];
 };
 
@@ -89,48 +97,77 @@ size_t ReadSome(char* into, size_t size) {
   return got;
 }
 
-// Refills the used-up buffer with one block read. False at the end of the file.
-bool Refill() {
+// Empties the buffer, and with it what is known about its content.
+void ForgetBuffer() {
   Reader.pos = 0;
   Reader.fill = 0;
+  Reader.dropByte = -1;
+}
+
+// Refills the used-up buffer with one block read. False at the end of the file.
+bool Refill() {
+  ForgetBuffer();
   if (!Reader.file.IsOpen()) return false;
   Reader.fill = ReadSome(Reader.buffer, kReadBufferSize);
   return Reader.fill > 0;
 }
 
-[[noreturn]] void RaiseRecordTooLong() {
+// Fills Data to the record limit with the bytes at from (in the buffer, the run that does not
+// fit), puts the input position just past the byte that did not fit, and raises category 11.
+[[noreturn, gnu::noinline]] void RaiseRecordTooLong(const char* from) {
+  std::string& data = EngineState.Data;
+  const size_t room = kMaxRecordLength - data.size();
+  data.append(from, room);
+  const size_t taken = static_cast<size_t>(from + room + 1 - (Reader.buffer + Reader.pos));
+  Reader.pos += taken;
+  EngineState.BytesIn += static_cast<int64_t>(taken);
   RaiseEngineError(kCatDataBufferExceeded,
                    "Input file line exceeded maximum length of " + IntegerText(kMaxRecordLength) + " characters",
                    "The line starts with these characters:\r\n" + DescribeParmValue(EngineState.Data));
 }
 
-// Appends the data bytes of [from, to) to Data, leaving out every byte equal to drop (-1: none).
-// When Data would pass the record limit, it is filled to the limit, the input position is put
-// just past the byte that did not fit, and the category 11 error is raised.
-void AppendRecordBytes(const char* from, const char* to, int drop) {
+// Appends the length data bytes at from (in the buffer) to Data; a run that does not fit under
+// the record limit raises.
+[[gnu::always_inline]] inline void AppendRun(const char* from, size_t length) {
   std::string& data = EngineState.Data;
+  if (length > kMaxRecordLength - data.size()) RaiseRecordTooLong(from);
+  data.append(from, length);
+}
+
+// The first byte equal to drop at or after from (a place in the buffer at or after the reading
+// position), or the end of the buffer's content when there is none.
+const char* NextDroppedByte(const char* from, char drop) {
+  if (Reader.dropByte != static_cast<unsigned char>(drop) || Reader.dropAt < from) {
+    const char* end = Reader.buffer + Reader.fill;
+    const void* found = std::memchr(from, static_cast<unsigned char>(drop), static_cast<size_t>(end - from));
+    Reader.dropAt = found != nullptr ? static_cast<const char*>(found) : end;
+    Reader.dropByte = static_cast<unsigned char>(drop);
+  }
+  return Reader.dropAt;
+}
+
+// Appends the bytes of [from, to) (in the buffer) to Data, leaving out every byte equal to drop.
+void AppendDroppingBytes(const char* from, const char* to, char drop) {
   while (from < to) {
-    const char* dropped =
-        drop < 0 ? nullptr : static_cast<const char*>(std::memchr(from, drop, static_cast<size_t>(to - from)));
-    const char* runEnd = dropped != nullptr ? dropped : to;
-    size_t run = static_cast<size_t>(runEnd - from);
-    size_t room = kMaxRecordLength - data.size();
-    if (run > room) {
-      data.append(from, room);
-      const char* rejected = from + room;
-      size_t taken = static_cast<size_t>(rejected + 1 - (Reader.buffer + Reader.pos));
-      Reader.pos += taken;
-      EngineState.BytesIn += static_cast<int64_t>(taken);
-      RaiseRecordTooLong();
-    }
-    data.append(from, run);
-    from = dropped != nullptr ? dropped + 1 : to;
+    const char* dropped = std::min(NextDroppedByte(from, drop), to);
+    AppendRun(from, static_cast<size_t>(dropped - from));
+    if (dropped == to) break;
+    from = dropped + 1;
   }
 }
 
-// Types 1 to 4. The buffer is scanned for the terminator a block at a time; the dropped byte
-// (CR for TEXT and TEXTLF, LF for TEXTCR) is consumed wherever it stands.
-bool ReadTextRecord() {
+// The text reader's end of the input: the record collected so far is delivered when it is not
+// empty and not shorter than RecLen.
+bool EndTextInput(int64_t minLength) {
+  SetEndOfData(true);
+  if (!EngineState.Data.empty() && static_cast<int64_t>(EngineState.Data.size()) >= minLength) return true;
+  EngineState.Data.clear();  // a short tail is skipped like any short record
+  return false;
+}
+
+// Types 1 to 4. The buffer is searched for the terminator; the dropped byte (CR for TEXT and
+// TEXTLF, LF for TEXTCR) is consumed wherever it stands.
+[[gnu::always_inline]] inline bool ReadTextRecord() {
   char terminator = '\n';
   int drop = '\r';
   switch (EngineState.InputType) {
@@ -145,33 +182,82 @@ bool ReadTextRecord() {
     default:
       break;
   }
-  const size_t minLength = EngineInfo.RecLen > 0 ? static_cast<size_t>(EngineInfo.RecLen) : 0;
+  const int64_t minLength = EngineInfo.RecLen;  // 0 or less: no record is too short
 
-  EngineState.PrevData.swap(EngineState.Data);
-  EngineState.Data.clear();
+  std::string& data = EngineState.Data;
+  EngineState.PrevData.swap(data);
+  data.clear();
   while (true) {
-    if (Reader.pos == Reader.fill && !Refill()) {
-      SetEndOfData(true);
-      if (!EngineState.Data.empty() && EngineState.Data.size() >= minLength) return true;
-      EngineState.Data.clear();  // a short tail is skipped like any short record
-      return false;
-    }
+    if (Reader.pos == Reader.fill && !Refill()) return EndTextInput(minLength);
     const char* start = Reader.buffer + Reader.pos;
-    const char* end = Reader.buffer + Reader.fill;
-    const char* found = static_cast<const char*>(std::memchr(start, terminator, static_cast<size_t>(end - start)));
-    const char* dataEnd = found != nullptr ? found : end;
-    AppendRecordBytes(start, dataEnd, drop);
-    size_t taken = static_cast<size_t>(dataEnd - start) + (found != nullptr ? 1 : 0);
+    const size_t left = Reader.fill - Reader.pos;
+    const char* found = static_cast<const char*>(std::memchr(start, terminator, left));
+    const size_t length = found != nullptr ? static_cast<size_t>(found - start) : left;
+    if (drop >= 0 && NextDroppedByte(start, static_cast<char>(drop)) < start + length) {
+      AppendDroppingBytes(start, start + length, static_cast<char>(drop));
+    } else {
+      AppendRun(start, length);
+    }
+    const size_t taken = length + (found != nullptr ? 1 : 0);
     Reader.pos += taken;
     EngineState.BytesIn += static_cast<int64_t>(taken);
     if (found == nullptr) continue;
-    if (EngineState.Data.size() >= minLength) return true;
-    EngineState.Data.clear();  // shorter than RecLen: skipped without notice
+    if (static_cast<int64_t>(data.size()) >= minLength) return true;
+    data.clear();  // shorter than RecLen: skipped without notice
   }
 }
 
+// Raises a counter held as text by one in place when it is plain decimal (digits only, no
+// leading zero, fewer than 18 digits: what AddIntegerTexts writes, and far from overflowing), and
+// returns true; returns false and leaves any other text to AddIntegerTexts.
+inline bool IncrementPlainCounter(std::string& counter) {
+  const size_t size = counter.size();
+  if (size - 1 >= 17) return false;  // empty, or too long to raise here
+  char* digits = counter.data();
+  if (digits[0] == '0' && size > 1) return false;
+  for (size_t i = 0; i < size; ++i) {
+    if (static_cast<unsigned char>(digits[i] - '0') > 9) return false;
+  }
+  size_t i = size - 1;
+  while (digits[i] == '9') {
+    digits[i] = '0';
+    if (i == 0) {
+      counter.insert(counter.begin(), '1');
+      return true;
+    }
+    --i;
+  }
+  ++digits[i];
+  return true;
+}
+
+// ReadLines in a form other than plain decimal: raised by AddIntegerTexts as a sub-step, which
+// reads every number form and reports what it cannot read.
+[[gnu::noinline]] void IncrementReadLinesAsNumber() {
+  EngineState.Nested = true;
+  EngineState.ReadLines = AddIntegerTexts(EngineState.ReadLines, '+', "1");
+  EngineState.Nested = false;
+}
+
+// The input "None": the word "None" once, then the end. ReadLines is left as it is.
+[[gnu::noinline]] bool ReadNoInput() {
+  if (EngineState.EndOfDataOn) return false;
+  SetEndOfData(true);
+  EngineState.Data = "None";
+  EngineState.BytesIn = 4;
+  return true;
+}
+
+// SetEndOfData, skipped when the flag and its text already say so: every binary record sets the
+// flag, and it seldom changes. (A text that a script changed is still put right.)
+void UpdateEndOfData(bool atEnd) {
+  const std::string& text = EngineState.EndOfData;
+  if (EngineState.EndOfDataOn == atEnd && text.size() == 1 && text[0] == (atEnd ? 'Y' : 'N')) return;
+  SetEndOfData(atEnd);
+}
+
 // Type 5. RecLen below 1 is Manual Read Mode: the script reads, the reader only reports the end.
-bool ReadBinaryRecord() {
+[[gnu::noinline]] bool ReadBinaryRecord() {
   if (EngineInfo.RecLen < 1) {
     if (InputAtEnd()) {
       SetEndOfData(true);
@@ -179,10 +265,21 @@ bool ReadBinaryRecord() {
     }
     return true;
   }
-  EngineState.PrevData.swap(EngineState.Data);
-  EngineState.Data.clear();
-  size_t taken = TakeInputBytes(static_cast<size_t>(EngineInfo.RecLen), EngineState.Data);
-  SetEndOfData(InputAtEnd());
+  const auto recLen = static_cast<size_t>(EngineInfo.RecLen);
+  std::string& data = EngineState.Data;
+  EngineState.PrevData.swap(data);
+  data.clear();
+  size_t taken = recLen;
+  if (Reader.fill - Reader.pos > recLen) {
+    // The record and the byte after it are in the buffer: the input is not at its end.
+    data.append(Reader.buffer + Reader.pos, recLen);
+    Reader.pos += recLen;
+    EngineState.BytesIn += static_cast<int64_t>(recLen);
+    UpdateEndOfData(false);
+  } else {
+    taken = TakeInputBytes(recLen, data);
+    UpdateEndOfData(InputAtEnd());
+  }
   return taken > 0;
 }
 
@@ -237,8 +334,7 @@ void CloseInputFile() {
   Reader.position = 0;
   Reader.received = 0;
   Reader.noInput = false;
-  Reader.fill = 0;
-  Reader.pos = 0;
+  ForgetBuffer();
   EngineState.InputOpen = false;
 }
 
@@ -247,48 +343,20 @@ bool InputIsNone() { return Reader.noInput; }
 bool InputIsStream() { return Reader.stream; }
 
 void IncrementCounterText(std::string& counter) {
-  // Plain decimal counters (the usual case) are raised in place; anything else goes through
-  // AddIntegerTexts, which reads every number form and reports what it cannot read.
-  size_t size = counter.size();
-  if (size > 0 && size < 18 && (counter[0] != '0' || size == 1) &&
-      std::all_of(counter.begin(), counter.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    size_t i = size;
-    while (i > 0 && counter[i - 1] == '9') counter[--i] = '0';
-    if (i == 0) {
-      counter.insert(counter.begin(), '1');
-    } else {
-      ++counter[i - 1];
-    }
-    return;
-  }
-  counter = AddIntegerTexts(counter, '+', "1");
+  if (!IncrementPlainCounter(counter)) counter = AddIntegerTexts(counter, '+', "1");
 }
 
-bool ReadNextRecord() {
-  CurrentHost().ProcessMessages();
-  FlushLogIfDue();
-  if (EngineState.StopRequested) ReportCancelled();
-  bool more = ReadNextData();
-  // A stop that came while the read waited (a signal to LoomRun while it reads a pipe or a
-  // terminal whose writer was stopped by the same Ctrl+C) must not pass for the end of the input.
-  if (!more && EngineState.StopRequested) ReportCancelled();
-  return more;
-}
+namespace {
 
-bool ReadNextData() {
-  if (Reader.noInput) {
-    if (EngineState.EndOfDataOn) return false;
-    SetEndOfData(true);
-    EngineState.Data = "None";
-    EngineState.BytesIn = 4;
-    return true;
-  }
+// ReadNextData's work, made part of both reads so that the task runner's read, once per record,
+// is one call.
+[[gnu::always_inline]] inline bool ReadRecord() {
+  if (Reader.noInput) return ReadNoInput();
   // The count is raised as a sub-step (a report of a counter it cannot read names the command
-  // that reads); the calls are made only when a sub-step is already running, to raise.
+  // that reads). A plain counter cannot fail, so only the other forms mark the sub-step; a
+  // sub-step already running is the internal error either way.
   if (EngineState.Nested) SetNested(true);
-  EngineState.Nested = true;
-  IncrementCounterText(EngineState.ReadLines);
-  EngineState.Nested = false;
+  if (!IncrementPlainCounter(EngineState.ReadLines)) IncrementReadLinesAsNumber();
   switch (EngineState.InputType) {
     case InputKind::Delimited:
     case InputKind::Text:
@@ -300,6 +368,21 @@ bool ReadNextData() {
   }
   RaiseInternalError("ReadNextData", IntegerText(FileTypeNumber(EngineState.InputType)));
 }
+
+}  // namespace
+
+bool ReadNextRecord() {
+  CurrentHost().ProcessMessages();
+  FlushLogIfDue();
+  if (EngineState.StopRequested) ReportCancelled();
+  bool more = ReadRecord();
+  // A stop that came while the read waited (a signal to LoomRun while it reads a pipe or a
+  // terminal whose writer was stopped by the same Ctrl+C) must not pass for the end of the input.
+  if (!more && EngineState.StopRequested) ReportCancelled();
+  return more;
+}
+
+bool ReadNextData() { return ReadRecord(); }
 
 int NextInputByte() {
   if (Reader.pos == Reader.fill && !Refill()) return -1;
@@ -345,8 +428,7 @@ bool InputAtEnd() { return PeekInputByte() < 0; }
 
 void SeekInput(int64_t offset) {
   offset = std::max<int64_t>(offset, 0);
-  Reader.fill = 0;
-  Reader.pos = 0;
+  ForgetBuffer();
   if (Reader.spool.IsOpen()) {
     // A stream is positioned in its copy; a place it has not delivered yet is read up to first.
     const auto target = static_cast<uint64_t>(offset);

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -126,19 +127,68 @@ TEST_F(RecordReaderTest, EmptyFileIsAtItsEndWhenOpened) {
 }
 
 TEST_F(RecordReaderTest, RecordsAcrossBufferBoundaries) {
-  // Lines of odd lengths so that terminators and dropped CRs fall on every side of the 16 KB
-  // block edges.
-  std::string content;
-  std::vector<std::string> expected;
-  for (int i = 0; i < 40; ++i) {
-    std::string line(static_cast<size_t>(997 * i % 5003), static_cast<char>('a' + i % 26));
-    expected.push_back(line);
-    content += line + "\r\n";
+  // Lines of odd lengths, some with CRs inside, over several buffers, so that terminators and
+  // dropped CRs fall on every side of the block edges; the last line of each type has no end.
+  struct Case {
+    const char* name;
+    InputKind type;
+    char terminator;
+    char dropped;
+  };
+  const Case cases[] = {{"TEXT", InputKind::Text, '\n', '\r'}, {"TEXTCR", InputKind::TextCR, '\r', '\n'}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string content;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 120; ++i) {
+      std::string line(static_cast<size_t>(997 * i % 5003), static_cast<char>('a' + i % 26));
+      std::string written = line;
+      if (i % 3 == 1) written.insert(written.size() / 2, 1 + i % 4, c.dropped);
+      if (i % 5 == 2) written += c.dropped;
+      expected.push_back(line);
+      content += written;
+      if (i < 119) content += c.terminator;
+    }
+    ASSERT_GT(content.size(), 2 * kReadBufferSize);
+    OpenContent(content, c.type);
+    EXPECT_EQ(DataOf(ReadAll()), expected);
+    EXPECT_EQ(EngineState.BytesIn, static_cast<int64_t>(content.size()));
+    EXPECT_EQ(EngineState.ReadLines, "121");
   }
-  OpenContent(content, InputKind::Text);
-  EXPECT_EQ(DataOf(ReadAll()), expected);
-  EXPECT_EQ(EngineState.BytesIn, static_cast<int64_t>(content.size()));
-  EXPECT_EQ(EngineState.ReadLines, "41");
+}
+
+TEST_F(RecordReaderTest, DroppedBytesAreFoundAfterByteAccessAndRepositioning) {
+  // The reader remembers where the next CR of the buffer lies; taking bytes past it, moving in
+  // the file, or reading by another type must not let a CR through or drop a byte that is data.
+  const std::string content = "a\nb\rc\nd\re\nf\rg\nh\n";
+  struct Case {
+    const char* name;
+    std::string content;
+    void (*between)();  // runs after the first record, "a"
+    std::vector<std::string> rest;
+  };
+  const Case cases[] = {
+      {"nothing in between", content, [] {}, {"bc", "de", "fg", "h"}},
+      {"the CR taken by byte access", content, [] { std::string taken; TakeInputBytes(3, taken); },
+       {"", "de", "fg", "h"}},
+      {"the CR peeked and taken", content, [] { PeekInputByte(); NextInputByte(); NextInputByte(); },
+       {"c", "de", "fg", "h"}},
+      {"back to the start", content, [] { SeekInput(0); }, {"a", "bc", "de", "fg", "h"}},
+      {"forward to a later line", content, [] { SeekInput(6); }, {"de", "fg", "h"}},
+      {"one record read as TEXTCR", "a\nb\rc\rd\ne\n", [] {
+         EngineState.InputType = InputKind::TextCR;
+         ReadNextData();  // "b": TEXTCR looked for LFs, and the next one lies beyond a CR
+         EngineState.InputType = InputKind::Text;
+       }, {"cd", "e"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenContent(c.content, InputKind::Text);
+    ASSERT_TRUE(ReadNextData());
+    EXPECT_EQ(EngineState.Data, "a");
+    c.between();
+    EXPECT_EQ(DataOf(ReadAll()), c.rest);
+  }
 }
 
 TEST_F(RecordReaderTest, LongestLineIsAcceptedAndOneMoreByteIsCategory11) {
@@ -168,6 +218,41 @@ TEST_F(RecordReaderTest, BinaryRecordsOfRecLenWithAShortTail) {
   EXPECT_EQ(EngineState.PrevData, "89");
   EXPECT_EQ(EngineState.BytesIn, 10);
   EXPECT_EQ(EngineState.ReadLines, "4");
+}
+
+TEST_F(RecordReaderTest, BinaryRecordsAcrossBufferBoundaries) {
+  // Records that end on, just before and just after the buffer's edges; EndOfData is "Y" only
+  // while the last record is current, and a text a script put into it is set right again.
+  struct Case {
+    const char* name;
+    size_t recLen;
+    size_t size;
+  };
+  const Case cases[] = {
+      {"records straddle the edges", 1000, 3 * kReadBufferSize + 5},
+      {"records fill the buffer exactly", kReadBufferSize / 2, 2 * kReadBufferSize},
+      {"a record of one byte more than the buffer", kReadBufferSize + 1, 2 * kReadBufferSize + 3},
+      {"the file ends at the edge, with a short last record", 7, kReadBufferSize},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string content(c.size, '\0');
+    for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 13 + i / 251);
+    OpenContent(content, InputKind::Binary, static_cast<int>(c.recLen));
+    size_t at = 0;
+    while (ReadNextData()) {
+      const size_t expected = std::min(c.recLen, c.size - at);
+      ASSERT_EQ(EngineState.Data.size(), expected) << "at " << at;
+      ASSERT_TRUE(EngineState.Data == content.substr(at, expected)) << "at " << at;
+      at += expected;
+      EXPECT_EQ(EngineState.BytesIn, static_cast<int64_t>(at));
+      ASSERT_EQ(EngineState.EndOfData, at == c.size ? "Y" : "N") << "at " << at;
+      EXPECT_EQ(EngineState.EndOfDataOn, at == c.size);
+      EngineState.EndOfData = "changed";
+    }
+    EXPECT_EQ(at, c.size);
+    EXPECT_EQ(EngineState.EndOfData, "Y");
+  }
 }
 
 TEST_F(RecordReaderTest, BinaryKeepsEveryByteValue) {
@@ -460,18 +545,50 @@ TEST(CounterText, IncrementsLikeAddIntegerTexts) {
     std::string before;
     std::string after;
   };
-  const Case cases[] = {{"", "1"},   {"0", "1"},   {"9", "10"},     {"1299", "1300"},
-                        {"007", "8"}, {"-1", "0"}, {" 41", "42"}, {"99999999999999999", "100000000000000000"}};
+  const Case cases[] = {{"", "1"},      {"0", "1"},     {"9", "10"},    {"1299", "1300"}, {"999", "1000"},
+                        {"007", "8"},   {"-1", "0"},    {" 41", "42"},  {"$1F", "32"},    {"0x10", "17"},
+                        {"+5", "6"},    {"99999999999999999", "100000000000000000"},
+                        {"100000000000000000", "100000000000000001"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);
     std::string counter = c.before;
     IncrementCounterText(counter);
     EXPECT_EQ(counter, c.after);
   }
-  ResetEngineRecords();
-  std::string bad = "x";
-  EXPECT_THROW(IncrementCounterText(bad), EParse);
-  EXPECT_EQ(EngineState.LastErrorCategory, kCatParameter);
+  for (const std::string& bad : {"x"s, "12a"s, "1 "s, "9x9"s, "\0"s, "1\0"s}) {
+    SCOPED_TRACE(bad);
+    ResetEngineRecords();
+    std::string counter = bad;
+    EXPECT_THROW(IncrementCounterText(counter), EParse);
+    EXPECT_EQ(EngineState.LastErrorCategory, kCatParameter);
+  }
+}
+
+TEST_F(RecordReaderTest, ReadLinesChangedBetweenRecordsIsReadAsANumber) {
+  // A script may set $ReadLines to any text while a record is current; the next read raises
+  // it as AddIntegerTexts would, and a text that is no number is reported as a sub-step.
+  struct Case {
+    std::string set;
+    std::string after;
+  };
+  const Case cases[] = {{"41", "42"}, {"0", "1"}, {"0099", "100"}, {"$FF", "256"}, {" 7", "8"}, {"-3", "-2"},
+                        {"", "1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.set);
+    OpenContent("a\nb\nc\n", InputKind::Text);
+    ASSERT_TRUE(ReadNextData());
+    EngineState.ReadLines = c.set;
+    ASSERT_TRUE(ReadNextData());
+    EXPECT_EQ(EngineState.ReadLines, c.after);
+    EXPECT_EQ(EngineState.Data, "b");
+    EXPECT_FALSE(EngineState.Nested);
+  }
+  OpenContent("a\nb\n", InputKind::Text);
+  ASSERT_TRUE(ReadNextData());
+  EngineState.ReadLines = "4x";
+  std::string report = ReportOf([] { ReadNextData(); }, kCatParameter);
+  EXPECT_NE(report.find("Non-integer or non-numeric parameter"), std::string::npos) << report;
+  EXPECT_EQ(EngineState.Data, "a");  // the count is raised before the read
 }
 
 }  // namespace

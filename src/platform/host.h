@@ -81,11 +81,11 @@ class Host {
   virtual uint32_t TickCount();
 
   // Called before every script line and every record: lets the host handle pending events.
-  // Costs a counter increment; only every kPumpCheckInterval calls does it look at the clock,
+  // Costs a counter decrement; only every kPumpCheckInterval calls does it look at the clock,
   // and PumpEvents runs at most once every kPumpPeriodMs milliseconds.
   void ProcessMessages() {
-    if (++pumpCounter_ < kPumpCheckInterval) return;
-    pumpCounter_ = 0;
+    if (--pumpCountdown_ != 0) return;
+    pumpCountdown_ = kPumpCheckInterval;
     CheckPumpClock();
   }
 
@@ -103,7 +103,7 @@ class Host {
  private:
   void CheckPumpClock();
 
-  uint32_t pumpCounter_ = 0;
+  uint32_t pumpCountdown_ = kPumpCheckInterval;  // calls left before the clock is looked at
   uint32_t lastPumpTick_ = 0;
 };
 
