@@ -23,6 +23,66 @@ namespace {
 
 constexpr int kMaxCallDepth = 50;
 
+// How the line loop runs a line (TScriptLine::RunPlan). The plan is made when the line first runs,
+// from what the compiler fixed for good: the command, the parameter count, the array elements and
+// the condition. The checks a plan leaves out are the ones that can never fire for such a line.
+enum LinePlan : uint8_t {
+  kPlanUnmade = 0,  // the line has not run yet
+  kPlanGeneral,     // every step of the loop, every time (flow control, elements, a short count)
+  kPlanHandler,     // a command run by its handler, with parameters enough and no element to
+                    // resolve: the condition, if any, then the handler; the run goes on at FlowNext
+  kPlanSection,     // a section reached in the flow, without condition: the run goes on at FlowNext
+};
+
+bool IsSectionCommand(uint8_t code) {
+  return code == kCmdConfig || code == kCmdTaskInit || code == kCmdFileInit || code == kCmdFileDone ||
+         code == kCmdTaskDone;
+}
+
+// The commands that Execute carries out itself (its cases); every other one runs by its handler.
+bool CarriedOutByExecutor(uint8_t code) {
+  switch (code) {
+    case kCmdBegin: case kCmdElse: case kCmdEnd: case kCmdAgain: case kCmdBreak: case kCmdContinue:
+    case kCmdDone: case kCmdCall: case kCmdProcedure: case kCmdExit:
+      return true;
+    default:
+      return IsSectionCommand(code);
+  }
+}
+
+// Where the run goes on after a section line reached in the flow, when nothing of the line has to
+// be looked at: no condition, no element, and a line after its End. nullptr otherwise (the last
+// section of a script is still visited, so the current script line number ends as it would).
+TScriptLine* SkippedSectionExit(const TScriptLine& line) {
+  if (!IsSectionCommand(line.Command) || line.Condition != nullptr || line.HasElements ||
+      line.ParmCount < CommandTable[line.Command].MinParms || line.EndLink == nullptr) {
+    return nullptr;
+  }
+  return line.EndLink->Next;
+}
+
+// line, or the first line after the sections that start at it and are skipped in the flow.
+TScriptLine* PastSkippedSections(TScriptLine* line) {
+  while (line != nullptr) {
+    TScriptLine* exit = SkippedSectionExit(*line);
+    if (exit == nullptr) break;
+    line = exit;
+  }
+  return line;
+}
+
+void MakePlan(TScriptLine& line) {
+  line.RunPlan = kPlanGeneral;
+  if (line.HasElements || line.ParmCount < CommandTable[line.Command].MinParms) return;
+  if (!CarriedOutByExecutor(line.Command)) {
+    line.RunPlan = kPlanHandler;
+    line.FlowNext = PastSkippedSections(line.Next);
+  } else if (TScriptLine* exit = SkippedSectionExit(line)) {
+    line.RunPlan = kPlanSection;
+    line.FlowNext = PastSkippedSections(exit);
+  }
+}
+
 // The state of one step run; nothing of it outlives the run.
 class Executor {
  public:
@@ -33,6 +93,8 @@ class Executor {
   void Run();
 
  private:
+  void RunByHandler(TScriptLine& line);
+  void RunOtherLine(TScriptLine& line);
   void ResolveElements(TScriptLine& line);
   bool ConditionHolds(TScriptLine& line);
   void Execute(TScriptLine& line);
@@ -56,8 +118,6 @@ class Executor {
   std::unique_ptr<CommandContext> ownContext_ =
       ScriptState.IdleContext ? std::move(ScriptState.IdleContext) : std::make_unique<CommandContext>();
   CommandContext& context_ = *ownContext_;
-  std::string leftScratch_;
-  std::string rightScratch_;
 };
 
 void Executor::Run() {
@@ -72,6 +132,10 @@ void Executor::Run() {
     stepEnd_ = current_->EndLink;
     depth_ = 1;
     current_ = current_->Next;
+  } else if (current_ != nullptr) {
+    // The sections at the top of the script are skipped by every record: start past them.
+    if (current_->RunPlan == kPlanUnmade) MakePlan(*current_);
+    if (current_->RunPlan == kPlanSection) current_ = current_->FlowNext;
   }
 
   Host& host = CurrentHost();
@@ -80,21 +144,49 @@ void Executor::Run() {
     if (EngineState.StopRequested) break;
     TScriptLine& line = *current_;
     EngineState.CurrentScriptLine = line.LineNumber;
-    const TCommandInfo& info = CommandTable[line.Command];
-    if (line.ParmCount < info.MinParms) {
-      RaiseInternalError("Parm Count: " + IntegerText(line.ParmCount) + " < " + IntegerText(info.MinParms),
-                         "[" + IntegerText(line.LineNumber) + "] " + std::string(info.Name));
-    }
-    if (line.HasElements) ResolveElements(line);
-    if (line.Condition == nullptr || ConditionHolds(line)) Execute(line);
-    if (current_ == nullptr) break;
-    if (skipAdvance_) {
-      skipAdvance_ = false;
+    if (line.RunPlan == kPlanHandler) {
+      RunByHandler(line);
     } else {
-      current_ = current_->Next;
+      RunOtherLine(line);
     }
   }
   if (EngineState.StopRequested) ReportCancelled();
+}
+
+inline void Executor::RunByHandler(TScriptLine& line) {
+  if (line.Condition == nullptr || ConditionHolds(line)) {
+    context_.Bind(line);
+    CommandHandlers[line.Command](context_);
+  }
+  current_ = line.FlowNext;
+}
+
+// A line without the handler plan: its first run, a section jump, or each step of the loop.
+void Executor::RunOtherLine(TScriptLine& line) {
+  if (line.RunPlan == kPlanUnmade) {
+    MakePlan(line);
+    if (line.RunPlan == kPlanHandler) {
+      RunByHandler(line);
+      return;
+    }
+  }
+  if (line.RunPlan == kPlanSection) {
+    current_ = line.FlowNext;
+    return;
+  }
+  const TCommandInfo& info = CommandTable[line.Command];
+  if (line.ParmCount < info.MinParms) {
+    RaiseInternalError("Parm Count: " + IntegerText(line.ParmCount) + " < " + IntegerText(info.MinParms),
+                       "[" + IntegerText(line.LineNumber) + "] " + std::string(info.Name));
+  }
+  if (line.HasElements) ResolveElements(line);
+  if (line.Condition == nullptr || ConditionHolds(line)) Execute(line);
+  if (current_ == nullptr) return;
+  if (skipAdvance_) {
+    skipAdvance_ = false;
+  } else {
+    current_ = current_->Next;
+  }
 }
 
 void Executor::ResolveElements(TScriptLine& line) {
@@ -114,8 +206,8 @@ bool Executor::ConditionHolds(TScriptLine& line) {
     line.ConditionRow = FindComparison(comparator);
     line.ConditionWord = comparator;
   }
-  const std::string_view left = ItemValue(*line.Left, leftScratch_);
-  const std::string_view right = ItemValue(*line.Right, rightScratch_);
+  const std::string_view left = ItemValue(*line.Left, context_.LeftScratch());
+  const std::string_view right = ItemValue(*line.Right, context_.RightScratch());
   line.LastResult = line.ConditionRow != nullptr
                         ? EvaluateComparison(left, *line.ConditionRow, comparator, right, CompareControl())
                         : EvaluateComparison(left, comparator, right, CompareControl());

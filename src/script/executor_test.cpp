@@ -122,6 +122,47 @@ TEST_F(ExecutorTest, StepsRunTheirSectionsAndMainRunsTheRest) {
   EXPECT_EQ(EngineState.Phase, "TaskDone");
 }
 
+// The Main step passes over sections without visiting them, except a last one that nothing
+// follows: a run still ends on the script line it would have reached line by line.
+TEST_F(ExecutorTest, MainPassesOverSectionsAndEndsOnTheSameLine) {
+  struct Case {
+    const char* name;
+    const char* script;
+    const char* output;
+    int lastLine;  // EngineState.CurrentScriptLine after the last record
+  } cases[] = {
+      {"sections first", "Config\r\nEnd\r\nTaskInit\r\nOutEnd 'i'\r\nEnd\r\nOutEnd $Data", "a\r\nb\r\n", 6},
+      {"sections last", "OutEnd $Data\r\nFileDone\r\nOutEnd 'f'\r\nEnd\r\nTaskDone\r\nEnd", "a\r\nb\r\n", 5},
+      {"only sections", "Config\r\nEnd\r\nTaskInit\r\nEnd", "", 3},
+      {"between If lines", "If $Data = 'a' OutEnd 'A'\r\nTaskInit\r\nEnd\r\nIf $Data <> 'a' OutEnd $Data",
+       "A\r\nb\r\n", 4},
+      {"after a block", "Begin\r\nOutEnd $Data\r\nEnd\r\nFileInit\r\nEnd\r\nOutEnd '-'", "a\r\n-\r\nb\r\n-\r\n", 6},
+      {"after Done", "If $Data = 'b' Done\r\nOutEnd $Data\r\nTaskDone\r\nEnd", "a\r\n", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Output(c.script, {0}, {"a", "b"}), c.output);
+    EXPECT_EQ(EngineState.CurrentScriptLine, c.lastLine);
+  }
+}
+
+// A line whose parameter count is below its command's minimum (the compiler prevents it) is
+// refused when it runs, whatever kind of line it is.
+TEST_F(ExecutorTest, ParameterCountBelowTheMinimumIsAnInternalError) {
+  for (const char* script : {"OutEnd 'x'", "If $Data = '' OutEnd 'x'", "Call P 'x'\r\nProcedure P\r\nEnd"}) {
+    SCOPED_TRACE(script);
+    ASSERT_EQ(CompileText(script), "");
+    ScriptState.Script.FirstLine()->ParmCount = 0;
+    try {
+      RunStep(0);
+      ADD_FAILURE() << "no error";
+    } catch (const EParse& error) {
+      EXPECT_EQ(std::string(error.what()).substr(0, 18), "Parm Count: 0 < 1\r");
+      EXPECT_EQ(EngineState.LastErrorCategory, kCatInternal);
+    }
+  }
+}
+
 TEST_F(ExecutorTest, DoneEndsTheRecordsMainStep) {
   EXPECT_EQ(Output("OutEnd $Data\r\nIf $Data = 'b' Done\r\nOutEnd 'after'", {0}, {"a", "b", "c"}),
             "a\r\nafter\r\nb\r\nc\r\nafter\r\n");
