@@ -209,7 +209,7 @@ bool Executor::ConditionHolds(TScriptLine& line) {
   const std::string_view left = ItemValue(*line.Left, context_.LeftScratch());
   const std::string_view right = ItemValue(*line.Right, context_.RightScratch());
   line.LastResult = line.ConditionRow != nullptr
-                        ? EvaluateComparison(left, *line.ConditionRow, comparator, right, CompareControl())
+                        ? EvaluateCondition(left, *line.ConditionRow, comparator, right)
                         : EvaluateComparison(left, comparator, right, CompareControl());
   return line.LastResult;
 }
