@@ -29,8 +29,13 @@ constexpr int kMaxCallDepth = 50;
 enum LinePlan : uint8_t {
   kPlanUnmade = 0,  // the line has not run yet
   kPlanGeneral,     // every step of the loop, every time (flow control, elements, a short count)
-  kPlanHandler,     // a command run by its handler, with parameters enough and no element to
-                    // resolve: the condition, if any, then the handler; the run goes on at FlowNext
+  // A command run by its handler, with parameters enough and no element to resolve; the run goes
+  // on at FlowNext. Without a condition; with a comparator written in the line (its row found
+  // with the plan: that value belongs to the line alone, no command can write it); or with
+  // Otherwise or $Compare.
+  kPlanHandler,
+  kPlanHandlerWrittenIf,
+  kPlanHandlerOtherCondition,
   kPlanSection,     // a section reached in the flow, without condition: the run goes on at FlowNext
 };
 
@@ -76,6 +81,11 @@ void MakePlan(TScriptLine& line) {
   if (line.HasElements || line.ParmCount < CommandTable[line.Command].MinParms) return;
   if (!CarriedOutByExecutor(line.Command)) {
     line.RunPlan = kPlanHandler;
+    if (line.Condition != nullptr) {
+      const bool written = line.Condition->Name.empty();  // not Otherwise, not $Compare
+      line.ConditionRow = written ? FindComparison(*line.Condition->ValueRef) : nullptr;
+      line.RunPlan = line.ConditionRow != nullptr ? kPlanHandlerWrittenIf : kPlanHandlerOtherCondition;
+    }
     line.FlowNext = PastSkippedSections(line.Next);
   } else if (TScriptLine* exit = SkippedSectionExit(line)) {
     line.RunPlan = kPlanSection;
@@ -93,7 +103,8 @@ class Executor {
   void Run();
 
  private:
-  void RunByHandler(TScriptLine& line);
+  void RunHandler(TScriptLine& line);
+  bool WrittenConditionHolds(TScriptLine& line);
   void RunOtherLine(TScriptLine& line);
   void ResolveElements(TScriptLine& line);
   bool ConditionHolds(TScriptLine& line);
@@ -145,7 +156,11 @@ void Executor::Run() {
     TScriptLine& line = *current_;
     EngineState.CurrentScriptLine = line.LineNumber;
     if (line.RunPlan == kPlanHandler) {
-      RunByHandler(line);
+      RunHandler(line);
+      current_ = line.FlowNext;
+    } else if (line.RunPlan == kPlanHandlerWrittenIf) {
+      if (WrittenConditionHolds(line)) RunHandler(line);
+      current_ = line.FlowNext;
     } else {
       RunOtherLine(line);
     }
@@ -153,26 +168,26 @@ void Executor::Run() {
   if (EngineState.StopRequested) ReportCancelled();
 }
 
-inline void Executor::RunByHandler(TScriptLine& line) {
-  if (line.Condition == nullptr || ConditionHolds(line)) {
-    context_.Bind(line);
-    CommandHandlers[line.Command](context_);
-  }
-  current_ = line.FlowNext;
+inline void Executor::RunHandler(TScriptLine& line) {
+  context_.Bind(line);
+  CommandHandlers[line.Command](context_);
 }
 
-// A line without the handler plan: its first run, a section jump, or each step of the loop.
+// The lines of the other plans: a line's first run, a section jump, or each step of the loop.
 void Executor::RunOtherLine(TScriptLine& line) {
-  if (line.RunPlan == kPlanUnmade) {
-    MakePlan(line);
-    if (line.RunPlan == kPlanHandler) {
-      RunByHandler(line);
+  if (line.RunPlan == kPlanUnmade) MakePlan(line);
+  switch (line.RunPlan) {
+    case kPlanHandler:
+    case kPlanHandlerWrittenIf:
+    case kPlanHandlerOtherCondition:
+      if (line.Condition == nullptr || ConditionHolds(line)) RunHandler(line);
+      current_ = line.FlowNext;
       return;
-    }
-  }
-  if (line.RunPlan == kPlanSection) {
-    current_ = line.FlowNext;
-    return;
+    case kPlanSection:
+      current_ = line.FlowNext;
+      return;
+    default:
+      break;
   }
   const TCommandInfo& info = CommandTable[line.Command];
   if (line.ParmCount < info.MinParms) {
@@ -195,6 +210,13 @@ void Executor::ResolveElements(TScriptLine& line) {
   if (line.Left != nullptr) script_.ResolveElement(*line.Left, notDefined);
   if (line.Right != nullptr) script_.ResolveElement(*line.Right, notDefined);
   for (TParm* parm : line.Parms) script_.ResolveElement(*parm, notDefined);
+}
+
+inline bool Executor::WrittenConditionHolds(TScriptLine& line) {
+  const std::string_view left = ItemValue(*line.Left, context_.LeftScratch());
+  const std::string_view right = ItemValue(*line.Right, context_.RightScratch());
+  line.LastResult = EvaluateCondition(left, *line.ConditionRow, *line.Condition->ValueRef, right);
+  return line.LastResult;
 }
 
 bool Executor::ConditionHolds(TScriptLine& line) {

@@ -213,6 +213,36 @@ TEST_F(ExecutorTest, ConditionLineFollowsAChangedCompare) {
   EXPECT_EQ(result.error.substr(0, 61), "Error in Que command\r\n\r\nUnrecognized comparison (check parm2)");
 }
 
+// The conditions of command lines tested again for every record: the values, their suffixes and
+// the case control are read each time, whatever kind of comparator the line has.
+TEST_F(ExecutorTest, ConditionsFollowWhatChangesBetweenRecords) {
+  struct Case {
+    const char* name;
+    const char* script;
+    std::vector<std::string> records;
+    const char* output;
+  } cases[] = {
+      {"case control changed by a later line",
+       "If $Data = 'a' OutEnd 'hit ' $Data\r\nIf $Data = 'go' CompareCtrl 'MatchCase'\r\n",
+       {"a", "A", "go", "A", "a"}, "hit a\r\nhit A\r\nhit a\r\n"},
+      {"case control spelled otherwise", "CompareCtrl ' matchcase '\r\nIf $Data <> 'a' OutEnd $Data\r\n",
+       {"a", "A"}, "A\r\n"},
+      {"suffixes", "N = $Data[1 1]\r\nIf N+ = $Data[3 3] OutEnd 'hit ' $Data\r\n", {"405", "406", "899"},
+       "hit 405\r\nhit 899\r\n"},
+      {"Otherwise after a written comparator", "If $Data #> '9' OutEnd 'big'\r\nOtherwise OutEnd 'small'\r\n",
+       {"10", "9", "08"}, "big\r\nsmall\r\nsmall\r\n"},
+      {"Otherwise after $Compare",
+       "If $Data $Compare 'a' OutEnd 'yes'\r\nOtherwise OutEnd 'no'\r\n$Compare = $Data\r\n",
+       {"=", "<>", "LONGER", "bb"}, "no\r\nno\r\nyes\r\nyes\r\n"},
+      {"text and number comparators on one value", "If $Data LEN= '2' OutEnd 'two'\r\nIf $Data IS ' x' OutEnd 'x'\r\n",
+       {"ab", " x ", "x "}, "two\r\nx\r\ntwo\r\nx\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Output(c.script, {0}, c.records), c.output);
+  }
+}
+
 TEST_F(ExecutorTest, CompareCtrlRefusesOtherWords) {
   RunResult result = Run("Output 'a'\r\nCompareCtrl 'Ignore'");
   EXPECT_EQ(result.error, ScriptErrorText(2, "Unrecognized CompareCtrl parameter (Ignore)\r\nValid choices are "
