@@ -93,10 +93,13 @@ void MakePlan(TScriptLine& line) {
   }
 }
 
-// The state of one step run; nothing of it outlives the run.
+}  // namespace
+
+// The state of one step run; nothing of it outlives the run. A MainStep keeps one for all its
+// records: Run starts each run afresh.
 class Executor {
  public:
-  explicit Executor(uint8_t stepCode) : stepCode_(stepCode), script_(ScriptState.Script) {}
+  explicit Executor(uint8_t stepCode) : stepCode_(stepCode), script_(ScriptState.Script), host_(CurrentHost()) {}
   ~Executor() { ScriptState.IdleContext = std::move(ownContext_); }
   Executor(const Executor&) = delete;
   Executor& operator=(const Executor&) = delete;
@@ -119,6 +122,7 @@ class Executor {
 
   const uint8_t stepCode_;
   TScriptModel& script_;
+  Host& host_;
   TScriptLine* current_ = nullptr;
   TScriptLine* stepEnd_ = nullptr;
   bool skipAdvance_ = false;
@@ -137,6 +141,10 @@ void Executor::Run() {
   if (!SameBytes(EngineState.Phase, EngineState.StepName)) EngineState.Phase = EngineState.StepName;
   EngineState.CurrentScriptLine = 0;
   current_ = script_.FirstLine();
+  stepEnd_ = nullptr;
+  skipAdvance_ = false;
+  depth_ = 0;
+  callDepth_ = 0;
   if (stepCode_ != 0) {
     while (current_ != nullptr && current_->Command != stepCode_) current_ = current_->Next;
     if (current_ == nullptr) return;  // a script need not have every section
@@ -149,9 +157,8 @@ void Executor::Run() {
     if (current_->RunPlan == kPlanSection) current_ = current_->FlowNext;
   }
 
-  Host& host = CurrentHost();
   while (current_ != nullptr) {
-    host.ProcessMessages();
+    host_.ProcessMessages();
     if (EngineState.StopRequested) break;
     TScriptLine& line = *current_;
     EngineState.CurrentScriptLine = line.LineNumber;
@@ -366,11 +373,15 @@ void Executor::Execute(TScriptLine& line) {
   }
 }
 
-}  // namespace
-
 void RunStep(uint8_t stepCode) {
   Executor executor(stepCode);
   executor.Run();
 }
+
+MainStep::MainStep() : executor_(std::make_unique<Executor>(0)) {}
+
+MainStep::~MainStep() = default;
+
+void MainStep::Run() { executor_->Run(); }
 
 }  // namespace loom

@@ -163,6 +163,34 @@ TEST_F(ExecutorTest, ParameterCountBelowTheMinimumIsAnInternalError) {
   }
 }
 
+// A MainStep runs record after record with one executor: a record that a NextRecord left inside a
+// Procedure call and a block must not leave the next one inside them.
+TEST_F(ExecutorTest, MainStepStartsEveryRecordAfresh) {
+  MustCompile(
+      "If $Data = 'p' Call P\r\n"
+      "OutEnd 'main ' $Data\r\n"
+      "Procedure P\r\n"
+      "  Begin\r\n"
+      "    OutEnd 'proc ' $Data\r\n"
+      "    If $Data = 'p' NextRecord\r\n"
+      "  End\r\n"
+      "End\r\n");
+  OpenEngine("None", folder_ / "Out.txt");
+  EngineState.StepName = "Main";
+  {
+    MainStep main;
+    for (const char* record : {"p", "q", "p", "r"}) {
+      EngineState.Data = record;
+      try {
+        main.Run();
+      } catch (const ENextRecord&) {
+      }
+    }
+  }
+  CloseEngine();
+  EXPECT_EQ(folder_.Read("Out.txt"), "proc p\r\nmain q\r\nproc p\r\nmain r\r\n");
+}
+
 TEST_F(ExecutorTest, DoneEndsTheRecordsMainStep) {
   EXPECT_EQ(Output("OutEnd $Data\r\nIf $Data = 'b' Done\r\nOutEnd 'after'", {0}, {"a", "b", "c"}),
             "a\r\nafter\r\nb\r\nc\r\nafter\r\n");
