@@ -157,19 +157,23 @@ void Executor::Run() {
     if (current_->RunPlan == kPlanSection) current_ = current_->FlowNext;
   }
 
-  while (current_ != nullptr) {
+  // The line in a local: handlers cannot move the run, only RunOtherLine does (through current_).
+  TScriptLine* next = current_;
+  while (next != nullptr) {
     host_.ProcessMessages();
     if (EngineState.StopRequested) break;
-    TScriptLine& line = *current_;
+    TScriptLine& line = *next;
     EngineState.CurrentScriptLine = line.LineNumber;
     if (line.RunPlan == kPlanHandler) {
       RunHandler(line);
-      current_ = line.FlowNext;
+      next = line.FlowNext;
     } else if (line.RunPlan == kPlanHandlerWrittenIf) {
       if (WrittenConditionHolds(line)) RunHandler(line);
-      current_ = line.FlowNext;
+      next = line.FlowNext;
     } else {
+      current_ = &line;
       RunOtherLine(line);
+      next = current_;
     }
   }
   if (EngineState.StopRequested) ReportCancelled();
