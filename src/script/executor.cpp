@@ -233,9 +233,11 @@ inline bool Executor::WrittenConditionHolds(TScriptLine& line) {
 bool Executor::ConditionHolds(TScriptLine& line) {
   // An Otherwise line runs when the If line before it did not; it records no outcome itself.
   if (line.Condition == script_.OtherwiseMarker()) return !line.Prev->LastResult;
-  // The comparator (a word, or $Compare) is looked up again only when its text changed.
+  // The comparator is looked up once when it is written in the line (that value belongs to the
+  // line alone), and again whenever the text of $Compare changed.
   const std::string& comparator = *line.Condition->ValueRef;
-  if (line.ConditionRow == nullptr || !SameBytes(comparator, line.ConditionWord)) {
+  const bool written = line.Condition->Name.empty();
+  if (line.ConditionRow == nullptr || (!written && !SameBytes(comparator, line.ConditionWord))) {
     line.ConditionRow = FindComparison(comparator);
     line.ConditionWord = comparator;
   }

@@ -262,6 +262,9 @@ TEST_F(ExecutorTest, ConditionsFollowWhatChangesBetweenRecords) {
       {"Otherwise after $Compare",
        "If $Data $Compare 'a' OutEnd 'yes'\r\nOtherwise OutEnd 'no'\r\n$Compare = $Data\r\n",
        {"=", "<>", "LONGER", "bb"}, "no\r\nno\r\nyes\r\nyes\r\n"},
+      {"$Compare on a line the executor runs itself",
+       "If $Data = 'flip' $Compare = '<>'\r\nIf 'b' $Compare $Data Done\r\nOutEnd $Data\r\n",
+       {"b", "c", "flip", "b", "c"}, "c\r\nb\r\n"},
       {"text and number comparators on one value", "If $Data LEN= '2' OutEnd 'two'\r\nIf $Data IS ' x' OutEnd 'x'\r\n",
        {"ab", " x ", "x "}, "two\r\nx\r\ntwo\r\nx\r\n"},
   };
