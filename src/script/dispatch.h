@@ -130,7 +130,7 @@ class CommandContext {
   void GrowJoinArea(size_t used, size_t needed);
   std::string& Scratch(int n);
 
-  // Nothing here allocates until a line needs it: a context is made for every step run.
+  // Nothing here allocates until a line needs it: a step run that finds no idle context makes one.
   static constexpr int kInlineScratch = 8;
   TScriptLine* line_ = nullptr;
   std::array<std::string, kInlineScratch> scratch_;     // increment results of parameters 1 to 8

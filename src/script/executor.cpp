@@ -95,8 +95,8 @@ void MakePlan(TScriptLine& line) {
 
 }  // namespace
 
-// The state of one step run; nothing of it outlives the run. A MainStep keeps one for all its
-// records: Run starts each run afresh.
+// The state of a step run. A MainStep keeps one executor for all its records: Run starts every
+// run afresh, so nothing of one run reaches the next.
 class Executor {
  public:
   explicit Executor(uint8_t stepCode) : stepCode_(stepCode), script_(ScriptState.Script), host_(CurrentHost()) {}
