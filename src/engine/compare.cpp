@@ -36,15 +36,6 @@ namespace {
 
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// Equal after upper-casing both by the Windows-1252 table.
-bool EqualIgnoringCase(std::string_view left, std::string_view right) {
-  if (left.size() != right.size()) return false;
-  for (size_t i = 0; i < left.size(); ++i) {
-    if (left[i] != right[i] && ToUpper1252(left[i]) != ToUpper1252(right[i])) return false;
-  }
-  return true;
-}
-
 // The letter of a case-control setting; the two usual spellings without a word search.
 char CaseControlLetter(std::string_view setting) {
   if (SameBytes(setting, "IgnoreCase")) return 'G';
@@ -280,8 +271,6 @@ std::string Que(const std::vector<std::string>& parms) {
   std::string_view caseControl = parms.size() == 4 ? parm(3) : std::string_view(CompareControl());
   return EvaluateComparison(parm(0), parm(1), parm(2), caseControl) ? "Y" : "N";
 }
-
-const std::string& CompareControl() { return EngineState.CompareControl; }
 
 void ResetCompareControl() { EngineState.CompareControl = "IgnoreCase"; }
 

@@ -7,6 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text.h"
+#include "engine/command_table.h"
+#include "engine/engine_state.h"
+#include "platform/codepage.h"
+
 namespace loom {
 
 // Operation codes. For each relation the length, numeric and text tests follow each other, so
@@ -77,13 +82,53 @@ bool EvaluateComparison(std::string_view left, std::string_view comparator, std:
 bool EvaluateComparison(std::string_view left, const TComparison& row, std::string_view comparator,
                         std::string_view right, std::string_view caseControl);
 
+// Whether two bytes that differ are one letter in its two cases by the Windows-1252 table. ASCII
+// bytes are decided here: their only pairs are a-z with A-Z.
+inline bool SameLetterOtherCase(char a, char b) {
+  const unsigned char x = static_cast<unsigned char>(a);
+  const unsigned char y = static_cast<unsigned char>(b);
+  if ((x | y) < 0x80) {
+    const unsigned char lower = x | 0x20;
+    return (x ^ y) == 0x20 && lower >= 'a' && lower <= 'z';
+  }
+  return ToUpper1252(a) == ToUpper1252(b);
+}
+
+// Equal after upper-casing both by the Windows-1252 table (no upper-case copies are made).
+inline bool EqualIgnoringCase(std::string_view left, std::string_view right) {
+  if (left.size() != right.size()) return false;
+  for (size_t i = 0; i < left.size(); ++i) {
+    if (left[i] != right[i] && !SameLetterOtherCase(left[i], right[i])) return false;
+  }
+  return true;
+}
+
+// EvaluateComparison of a row found beforehand under the CompareCtrl setting, for If lines. The
+// text tests "=" and "<>" with the setting spelled "IgnoreCase" or "MatchCase", which is what a
+// condition tested for every record mostly is, are decided here without a call; everything else
+// goes to EvaluateComparison. Outcome, errors and CurrentCommand are the same.
+inline bool EvaluateCondition(std::string_view left, const TComparison& row, std::string_view comparator,
+                              std::string_view right) {
+  const uint8_t code = row.Code;
+  const std::string& control = EngineState.CompareControl;
+  if (code == kCmpTextEqual || code == kCmpTextNotEqual) {
+    const bool ignoreCase = SameBytes(control, "IgnoreCase");
+    if (ignoreCase || SameBytes(control, "MatchCase")) {
+      if (!EngineState.Nested) EngineState.CurrentCommand = kCmdQue;
+      const bool equal = ignoreCase ? EqualIgnoringCase(left, right) : SameBytes(left, right);
+      return equal == (code == kCmpTextEqual);
+    }
+  }
+  return EvaluateComparison(left, row, comparator, right, control);
+}
+
 // The Que command. parms are: the stored value of parameter 1, parameters 2 and 3, and the case
 // control when given (else the CompareCtrl setting is used). With more than four parameters the
 // result is "Y" without any comparison. Returns "Y" or "N"; raises as EvaluateComparison.
 std::string Que(const std::vector<std::string>& parms);
 
 // The current case-control setting of conditions (EngineState.CompareControl).
-const std::string& CompareControl();
+inline const std::string& CompareControl() { return EngineState.CompareControl; }
 
 // Puts the case-control setting back to "IgnoreCase"; the script compiler calls it for every
 // compile.

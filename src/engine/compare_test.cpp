@@ -7,6 +7,7 @@
 #include "engine/command_table.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
+#include "platform/codepage.h"
 #include "platform/collation.h"
 
 namespace loom {
@@ -135,6 +136,31 @@ TEST_F(CompareTest, Outcomes) {
     SCOPED_TRACE("'" + c.left + "' " + c.comparator + " '" + c.right + "' " + c.caseControl);
     EXPECT_EQ(EvaluateComparison(c.left, c.comparator, c.right, c.caseControl), c.holds);
     EXPECT_EQ(EngineState.CurrentCommand, kCmdQue);
+    // The If-line form, with the case control as the CompareCtrl setting.
+    EngineState.CompareControl = c.caseControl;
+    EngineState.CurrentCommand = kCmdOutEnd;
+    EXPECT_EQ(EvaluateCondition(c.left, *FindComparison(c.comparator), c.comparator, c.right), c.holds);
+    EXPECT_EQ(EngineState.CurrentCommand, kCmdQue);
+  }
+}
+
+// The If-line form decides "=" and "<>" itself: every pair of bytes, against the Windows-1252
+// table, in both case controls and after a common prefix.
+TEST_F(CompareTest, ConditionEqualityFoldsEveryByteByTheTable) {
+  const TComparison& equal = *FindComparison("=");
+  const TComparison& differ = *FindComparison("<>");
+  for (int a = 0; a < 256; ++a) {
+    for (int b = 0; b < 256; ++b) {
+      const std::string left = "x" + std::string(1, static_cast<char>(a));
+      const std::string right = "x" + std::string(1, static_cast<char>(b));
+      const bool folded = ToUpper1252(static_cast<char>(a)) == ToUpper1252(static_cast<char>(b));
+      EngineState.CompareControl = "IgnoreCase";
+      ASSERT_EQ(EvaluateCondition(left, equal, "=", right), folded) << a << " " << b;
+      ASSERT_EQ(EvaluateCondition(left, differ, "<>", right), !folded) << a << " " << b;
+      EngineState.CompareControl = "MatchCase";
+      ASSERT_EQ(EvaluateCondition(left, equal, "=", right), a == b) << a << " " << b;
+      ASSERT_EQ(EvaluateCondition(left, differ, "<>", right), a != b) << a << " " << b;
+    }
   }
 }
 
@@ -192,6 +218,8 @@ TEST_F(CompareTest, NestingKeepsTheOuterCommand) {
   EXPECT_EQ(MessageOf([] { EvaluateComparison("x", "@@", "y", "IgnoreCase"); }).substr(0, 27),
             "Error in ParseName command\r");
   EXPECT_EQ(EngineState.CurrentCommand, kCmdParseName);
+  EXPECT_TRUE(EvaluateCondition("x", *FindComparison("="), "=", "X"));
+  EXPECT_EQ(EngineState.CurrentCommand, kCmdParseName);
 }
 
 TEST_F(CompareTest, CaseControlIsReadOnlyWhereItMatters) {
@@ -202,6 +230,10 @@ TEST_F(CompareTest, CaseControlIsReadOnlyWhereItMatters) {
   for (const char* comparator : {"=", "<>", "<", "IS", "^", "~", "MATCHES", "COMPRISES"}) {
     SCOPED_TRACE(comparator);
     EXPECT_THROW(EvaluateComparison("1", comparator, "1", "nonsense"), EParse);
+    EngineState.CompareControl = "nonsense";
+    EXPECT_THROW(EvaluateCondition("1", *FindComparison(comparator), comparator, "1"), EParse);
+    EngineState.CompareControl = "";
+    EXPECT_THROW(EvaluateCondition("1", *FindComparison(comparator), comparator, "1"), EParse);
   }
 }
 

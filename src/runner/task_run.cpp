@@ -145,8 +145,6 @@ void FileInitHook() {
   WriteLogLine(LabelledValue("Input file", EngineState.ActualIFN, "[Null]"));
 }
 
-void MainHook() { RunStep(0); }
-
 // Runs body; NextStep ends it early. What the step logged reaches the file when it ends.
 template <typename Body>
 void RunStepGuarded(Body&& body) {
@@ -181,9 +179,10 @@ void RunSteps(TaskFrontEnd& frontEnd) {
       });
       RunStepGuarded([&] {
         EngineState.StepName = "Main";
+        MainStep main;
         while (ReadNextRecord()) {
           try {
-            MainHook();
+            main.Run();
           } catch (const ENextRecord&) {
           }
         }

@@ -111,6 +111,9 @@ class CommandContext {
 
   // A text that handlers may use as a work buffer; it keeps its capacity between lines.
   std::string& Buffer() { return buffer_; }
+  // The executor's work texts for the two sides of a condition (an increment's result).
+  std::string& LeftScratch() { return leftScratch_; }
+  std::string& RightScratch() { return rightScratch_; }
 
   // The line's memo of kind T (a TLineMemo), made on the first call. A handler uses one kind only.
   template <typename T>
@@ -127,7 +130,7 @@ class CommandContext {
   void GrowJoinArea(size_t used, size_t needed);
   std::string& Scratch(int n);
 
-  // Nothing here allocates until a line needs it: a context is made for every step run.
+  // Nothing here allocates until a line needs it: a step run that finds no idle context makes one.
   static constexpr int kInlineScratch = 8;
   TScriptLine* line_ = nullptr;
   std::array<std::string, kInlineScratch> scratch_;     // increment results of parameters 1 to 8
@@ -135,6 +138,8 @@ class CommandContext {
   std::vector<std::unique_ptr<std::string>> detached_;     // copies made by Detached
   size_t detachedUsed_ = 0;
   std::string buffer_;
+  std::string leftScratch_;
+  std::string rightScratch_;
   std::unique_ptr<char[]> joinArea_;
   size_t joinCapacity_ = 0;
 };

@@ -23,16 +23,92 @@ namespace {
 
 constexpr int kMaxCallDepth = 50;
 
-// The state of one step run; nothing of it outlives the run.
+// How the line loop runs a line (TScriptLine::RunPlan). The plan is made when the line first runs,
+// from what the compiler fixed for good: the command, the parameter count, the array elements and
+// the condition. The checks a plan leaves out are the ones that can never fire for such a line.
+enum LinePlan : uint8_t {
+  kPlanUnmade = 0,  // the line has not run yet
+  kPlanGeneral,     // every step of the loop, every time (flow control, elements, a short count)
+  // A command run by its handler, with parameters enough and no element to resolve; the run goes
+  // on at FlowNext. Without a condition; with a comparator written in the line (its row found
+  // with the plan: that value belongs to the line alone, no command can write it); or with
+  // Otherwise or $Compare.
+  kPlanHandler,
+  kPlanHandlerWrittenIf,
+  kPlanHandlerOtherCondition,
+  kPlanSection,     // a section reached in the flow, without condition: the run goes on at FlowNext
+};
+
+bool IsSectionCommand(uint8_t code) {
+  return code == kCmdConfig || code == kCmdTaskInit || code == kCmdFileInit || code == kCmdFileDone ||
+         code == kCmdTaskDone;
+}
+
+// The commands that Execute carries out itself (its cases); every other one runs by its handler.
+bool CarriedOutByExecutor(uint8_t code) {
+  switch (code) {
+    case kCmdBegin: case kCmdElse: case kCmdEnd: case kCmdAgain: case kCmdBreak: case kCmdContinue:
+    case kCmdDone: case kCmdCall: case kCmdProcedure: case kCmdExit:
+      return true;
+    default:
+      return IsSectionCommand(code);
+  }
+}
+
+// Where the run goes on after a section line reached in the flow, when nothing of the line has to
+// be looked at: no condition, no element, and a line after its End. nullptr otherwise (the last
+// section of a script is still visited, so the current script line number ends as it would).
+TScriptLine* SkippedSectionExit(const TScriptLine& line) {
+  if (!IsSectionCommand(line.Command) || line.Condition != nullptr || line.HasElements ||
+      line.ParmCount < CommandTable[line.Command].MinParms || line.EndLink == nullptr) {
+    return nullptr;
+  }
+  return line.EndLink->Next;
+}
+
+// line, or the first line after the sections that start at it and are skipped in the flow.
+TScriptLine* PastSkippedSections(TScriptLine* line) {
+  while (line != nullptr) {
+    TScriptLine* exit = SkippedSectionExit(*line);
+    if (exit == nullptr) break;
+    line = exit;
+  }
+  return line;
+}
+
+void MakePlan(TScriptLine& line) {
+  line.RunPlan = kPlanGeneral;
+  if (line.HasElements || line.ParmCount < CommandTable[line.Command].MinParms) return;
+  if (!CarriedOutByExecutor(line.Command)) {
+    line.RunPlan = kPlanHandler;
+    if (line.Condition != nullptr) {
+      const bool written = line.Condition->Name.empty();  // not Otherwise, not $Compare
+      line.ConditionRow = written ? FindComparison(*line.Condition->ValueRef) : nullptr;
+      line.RunPlan = line.ConditionRow != nullptr ? kPlanHandlerWrittenIf : kPlanHandlerOtherCondition;
+    }
+    line.FlowNext = PastSkippedSections(line.Next);
+  } else if (TScriptLine* exit = SkippedSectionExit(line)) {
+    line.RunPlan = kPlanSection;
+    line.FlowNext = PastSkippedSections(exit);
+  }
+}
+
+}  // namespace
+
+// The state of a step run. A MainStep keeps one executor for all its records: Run starts every
+// run afresh, so nothing of one run reaches the next.
 class Executor {
  public:
-  explicit Executor(uint8_t stepCode) : stepCode_(stepCode), script_(ScriptState.Script) {}
+  explicit Executor(uint8_t stepCode) : stepCode_(stepCode), script_(ScriptState.Script), host_(CurrentHost()) {}
   ~Executor() { ScriptState.IdleContext = std::move(ownContext_); }
   Executor(const Executor&) = delete;
   Executor& operator=(const Executor&) = delete;
   void Run();
 
  private:
+  void RunHandler(TScriptLine& line);
+  bool WrittenConditionHolds(TScriptLine& line);
+  void RunOtherLine(TScriptLine& line);
   void ResolveElements(TScriptLine& line);
   bool ConditionHolds(TScriptLine& line);
   void Execute(TScriptLine& line);
@@ -46,6 +122,7 @@ class Executor {
 
   const uint8_t stepCode_;
   TScriptModel& script_;
+  Host& host_;
   TScriptLine* current_ = nullptr;
   TScriptLine* stepEnd_ = nullptr;
   bool skipAdvance_ = false;
@@ -56,8 +133,6 @@ class Executor {
   std::unique_ptr<CommandContext> ownContext_ =
       ScriptState.IdleContext ? std::move(ScriptState.IdleContext) : std::make_unique<CommandContext>();
   CommandContext& context_ = *ownContext_;
-  std::string leftScratch_;
-  std::string rightScratch_;
 };
 
 void Executor::Run() {
@@ -66,35 +141,78 @@ void Executor::Run() {
   if (!SameBytes(EngineState.Phase, EngineState.StepName)) EngineState.Phase = EngineState.StepName;
   EngineState.CurrentScriptLine = 0;
   current_ = script_.FirstLine();
+  stepEnd_ = nullptr;
+  skipAdvance_ = false;
+  depth_ = 0;
+  callDepth_ = 0;
   if (stepCode_ != 0) {
     while (current_ != nullptr && current_->Command != stepCode_) current_ = current_->Next;
     if (current_ == nullptr) return;  // a script need not have every section
     stepEnd_ = current_->EndLink;
     depth_ = 1;
     current_ = current_->Next;
+  } else if (current_ != nullptr) {
+    // The sections at the top of the script are skipped by every record: start past them.
+    if (current_->RunPlan == kPlanUnmade) MakePlan(*current_);
+    if (current_->RunPlan == kPlanSection) current_ = current_->FlowNext;
   }
 
-  Host& host = CurrentHost();
-  while (current_ != nullptr) {
-    host.ProcessMessages();
+  // The line in a local: handlers cannot move the run, only RunOtherLine does (through current_).
+  TScriptLine* next = current_;
+  while (next != nullptr) {
+    host_.ProcessMessages();
     if (EngineState.StopRequested) break;
-    TScriptLine& line = *current_;
+    TScriptLine& line = *next;
     EngineState.CurrentScriptLine = line.LineNumber;
-    const TCommandInfo& info = CommandTable[line.Command];
-    if (line.ParmCount < info.MinParms) {
-      RaiseInternalError("Parm Count: " + IntegerText(line.ParmCount) + " < " + IntegerText(info.MinParms),
-                         "[" + IntegerText(line.LineNumber) + "] " + std::string(info.Name));
-    }
-    if (line.HasElements) ResolveElements(line);
-    if (line.Condition == nullptr || ConditionHolds(line)) Execute(line);
-    if (current_ == nullptr) break;
-    if (skipAdvance_) {
-      skipAdvance_ = false;
+    if (line.RunPlan == kPlanHandler) {
+      RunHandler(line);
+      next = line.FlowNext;
+    } else if (line.RunPlan == kPlanHandlerWrittenIf) {
+      if (WrittenConditionHolds(line)) RunHandler(line);
+      next = line.FlowNext;
     } else {
-      current_ = current_->Next;
+      current_ = &line;
+      RunOtherLine(line);
+      next = current_;
     }
   }
   if (EngineState.StopRequested) ReportCancelled();
+}
+
+inline void Executor::RunHandler(TScriptLine& line) {
+  context_.Bind(line);
+  CommandHandlers[line.Command](context_);
+}
+
+// The lines of the other plans: a line's first run, a section jump, or each step of the loop.
+void Executor::RunOtherLine(TScriptLine& line) {
+  if (line.RunPlan == kPlanUnmade) MakePlan(line);
+  switch (line.RunPlan) {
+    case kPlanHandler:
+    case kPlanHandlerWrittenIf:
+    case kPlanHandlerOtherCondition:
+      if (line.Condition == nullptr || ConditionHolds(line)) RunHandler(line);
+      current_ = line.FlowNext;
+      return;
+    case kPlanSection:
+      current_ = line.FlowNext;
+      return;
+    default:
+      break;
+  }
+  const TCommandInfo& info = CommandTable[line.Command];
+  if (line.ParmCount < info.MinParms) {
+    RaiseInternalError("Parm Count: " + IntegerText(line.ParmCount) + " < " + IntegerText(info.MinParms),
+                       "[" + IntegerText(line.LineNumber) + "] " + std::string(info.Name));
+  }
+  if (line.HasElements) ResolveElements(line);
+  if (line.Condition == nullptr || ConditionHolds(line)) Execute(line);
+  if (current_ == nullptr) return;
+  if (skipAdvance_) {
+    skipAdvance_ = false;
+  } else {
+    current_ = current_->Next;
+  }
 }
 
 void Executor::ResolveElements(TScriptLine& line) {
@@ -105,19 +223,28 @@ void Executor::ResolveElements(TScriptLine& line) {
   for (TParm* parm : line.Parms) script_.ResolveElement(*parm, notDefined);
 }
 
+inline bool Executor::WrittenConditionHolds(TScriptLine& line) {
+  const std::string_view left = ItemValue(*line.Left, context_.LeftScratch());
+  const std::string_view right = ItemValue(*line.Right, context_.RightScratch());
+  line.LastResult = EvaluateCondition(left, *line.ConditionRow, *line.Condition->ValueRef, right);
+  return line.LastResult;
+}
+
 bool Executor::ConditionHolds(TScriptLine& line) {
   // An Otherwise line runs when the If line before it did not; it records no outcome itself.
   if (line.Condition == script_.OtherwiseMarker()) return !line.Prev->LastResult;
-  // The comparator (a word, or $Compare) is looked up again only when its text changed.
+  // The comparator is looked up once when it is written in the line (that value belongs to the
+  // line alone), and again whenever the text of $Compare changed.
   const std::string& comparator = *line.Condition->ValueRef;
-  if (line.ConditionRow == nullptr || !SameBytes(comparator, line.ConditionWord)) {
+  const bool written = line.Condition->Name.empty();
+  if (line.ConditionRow == nullptr || (!written && !SameBytes(comparator, line.ConditionWord))) {
     line.ConditionRow = FindComparison(comparator);
     line.ConditionWord = comparator;
   }
-  const std::string_view left = ItemValue(*line.Left, leftScratch_);
-  const std::string_view right = ItemValue(*line.Right, rightScratch_);
+  const std::string_view left = ItemValue(*line.Left, context_.LeftScratch());
+  const std::string_view right = ItemValue(*line.Right, context_.RightScratch());
   line.LastResult = line.ConditionRow != nullptr
-                        ? EvaluateComparison(left, *line.ConditionRow, comparator, right, CompareControl())
+                        ? EvaluateCondition(left, *line.ConditionRow, comparator, right)
                         : EvaluateComparison(left, comparator, right, CompareControl());
   return line.LastResult;
 }
@@ -252,11 +379,15 @@ void Executor::Execute(TScriptLine& line) {
   }
 }
 
-}  // namespace
-
 void RunStep(uint8_t stepCode) {
   Executor executor(stepCode);
   executor.Run();
 }
+
+MainStep::MainStep() : executor_(std::make_unique<Executor>(0)) {}
+
+MainStep::~MainStep() = default;
+
+void MainStep::Run() { executor_->Run(); }
 
 }  // namespace loom

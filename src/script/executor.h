@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace loom {
 
@@ -14,5 +15,22 @@ namespace loom {
 // exception of the commands (EParse, EParseStop, ENextFile, ENextRecord, ENextStep) to the
 // caller. At the End of the Config section the Config check runs (script/config.h).
 void RunStep(uint8_t stepCode);
+
+class Executor;
+
+// The Main step of one input file, for the task runner's record loop: each Run is RunStep(0) for
+// the current record. What does not change between records (the command context the step works
+// with, the host) is set up once, when the MainStep is made.
+class MainStep {
+ public:
+  MainStep();
+  ~MainStep();
+  MainStep(const MainStep&) = delete;
+  MainStep& operator=(const MainStep&) = delete;
+  void Run();
+
+ private:
+  std::unique_ptr<Executor> executor_;
+};
 
 }  // namespace loom

@@ -122,6 +122,75 @@ TEST_F(ExecutorTest, StepsRunTheirSectionsAndMainRunsTheRest) {
   EXPECT_EQ(EngineState.Phase, "TaskDone");
 }
 
+// The Main step passes over sections without visiting them, except a last one that nothing
+// follows: a run still ends on the script line it would have reached line by line.
+TEST_F(ExecutorTest, MainPassesOverSectionsAndEndsOnTheSameLine) {
+  struct Case {
+    const char* name;
+    const char* script;
+    const char* output;
+    int lastLine;  // EngineState.CurrentScriptLine after the last record
+  } cases[] = {
+      {"sections first", "Config\r\nEnd\r\nTaskInit\r\nOutEnd 'i'\r\nEnd\r\nOutEnd $Data", "a\r\nb\r\n", 6},
+      {"sections last", "OutEnd $Data\r\nFileDone\r\nOutEnd 'f'\r\nEnd\r\nTaskDone\r\nEnd", "a\r\nb\r\n", 5},
+      {"only sections", "Config\r\nEnd\r\nTaskInit\r\nEnd", "", 3},
+      {"between If lines", "If $Data = 'a' OutEnd 'A'\r\nTaskInit\r\nEnd\r\nIf $Data <> 'a' OutEnd $Data",
+       "A\r\nb\r\n", 4},
+      {"after a block", "Begin\r\nOutEnd $Data\r\nEnd\r\nFileInit\r\nEnd\r\nOutEnd '-'", "a\r\n-\r\nb\r\n-\r\n", 6},
+      {"after Done", "If $Data = 'b' Done\r\nOutEnd $Data\r\nTaskDone\r\nEnd", "a\r\n", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Output(c.script, {0}, {"a", "b"}), c.output);
+    EXPECT_EQ(EngineState.CurrentScriptLine, c.lastLine);
+  }
+}
+
+// A line whose parameter count is below its command's minimum (the compiler prevents it) is
+// refused when it runs, whatever kind of line it is.
+TEST_F(ExecutorTest, ParameterCountBelowTheMinimumIsAnInternalError) {
+  for (const char* script : {"OutEnd 'x'", "If $Data = '' OutEnd 'x'", "Call P 'x'\r\nProcedure P\r\nEnd"}) {
+    SCOPED_TRACE(script);
+    ASSERT_EQ(CompileText(script), "");
+    ScriptState.Script.FirstLine()->ParmCount = 0;
+    try {
+      RunStep(0);
+      ADD_FAILURE() << "no error";
+    } catch (const EParse& error) {
+      EXPECT_EQ(std::string(error.what()).substr(0, 18), "Parm Count: 0 < 1\r");
+      EXPECT_EQ(EngineState.LastErrorCategory, kCatInternal);
+    }
+  }
+}
+
+// A MainStep runs record after record with one executor: a record that a NextRecord left inside a
+// Procedure call and a block must not leave the next one inside them.
+TEST_F(ExecutorTest, MainStepStartsEveryRecordAfresh) {
+  MustCompile(
+      "If $Data = 'p' Call P\r\n"
+      "OutEnd 'main ' $Data\r\n"
+      "Procedure P\r\n"
+      "  Begin\r\n"
+      "    OutEnd 'proc ' $Data\r\n"
+      "    If $Data = 'p' NextRecord\r\n"
+      "  End\r\n"
+      "End\r\n");
+  OpenEngine("None", folder_ / "Out.txt");
+  EngineState.StepName = "Main";
+  {
+    MainStep main;
+    for (const char* record : {"p", "q", "p", "r"}) {
+      EngineState.Data = record;
+      try {
+        main.Run();
+      } catch (const ENextRecord&) {
+      }
+    }
+  }
+  CloseEngine();
+  EXPECT_EQ(folder_.Read("Out.txt"), "proc p\r\nmain q\r\nproc p\r\nmain r\r\n");
+}
+
 TEST_F(ExecutorTest, DoneEndsTheRecordsMainStep) {
   EXPECT_EQ(Output("OutEnd $Data\r\nIf $Data = 'b' Done\r\nOutEnd 'after'", {0}, {"a", "b", "c"}),
             "a\r\nafter\r\nb\r\nc\r\nafter\r\n");
@@ -170,6 +239,39 @@ TEST_F(ExecutorTest, ConditionLineFollowsAChangedCompare) {
   EXPECT_EQ(Output(script, {0}, {"b", "b", "c"}), "hit b\r\nhit c\r\n");
   RunResult result = Run("$Compare = '=>='\r\nIf 'a' $Compare 'b' Output 'x'");
   EXPECT_EQ(result.error.substr(0, 61), "Error in Que command\r\n\r\nUnrecognized comparison (check parm2)");
+}
+
+// The conditions of command lines tested again for every record: the values, their suffixes and
+// the case control are read each time, whatever kind of comparator the line has.
+TEST_F(ExecutorTest, ConditionsFollowWhatChangesBetweenRecords) {
+  struct Case {
+    const char* name;
+    const char* script;
+    std::vector<std::string> records;
+    const char* output;
+  } cases[] = {
+      {"case control changed by a later line",
+       "If $Data = 'a' OutEnd 'hit ' $Data\r\nIf $Data = 'go' CompareCtrl 'MatchCase'\r\n",
+       {"a", "A", "go", "A", "a"}, "hit a\r\nhit A\r\nhit a\r\n"},
+      {"case control spelled otherwise", "CompareCtrl ' matchcase '\r\nIf $Data <> 'a' OutEnd $Data\r\n",
+       {"a", "A"}, "A\r\n"},
+      {"suffixes", "N = $Data[1 1]\r\nIf N+ = $Data[3 3] OutEnd 'hit ' $Data\r\n", {"405", "406", "899"},
+       "hit 405\r\nhit 899\r\n"},
+      {"Otherwise after a written comparator", "If $Data #> '9' OutEnd 'big'\r\nOtherwise OutEnd 'small'\r\n",
+       {"10", "9", "08"}, "big\r\nsmall\r\nsmall\r\n"},
+      {"Otherwise after $Compare",
+       "If $Data $Compare 'a' OutEnd 'yes'\r\nOtherwise OutEnd 'no'\r\n$Compare = $Data\r\n",
+       {"=", "<>", "LONGER", "bb"}, "no\r\nno\r\nyes\r\nyes\r\n"},
+      {"$Compare on a line the executor runs itself",
+       "If $Data = 'flip' $Compare = '<>'\r\nIf 'b' $Compare $Data Done\r\nOutEnd $Data\r\n",
+       {"b", "c", "flip", "b", "c"}, "c\r\nb\r\n"},
+      {"text and number comparators on one value", "If $Data LEN= '2' OutEnd 'two'\r\nIf $Data IS ' x' OutEnd 'x'\r\n",
+       {"ab", " x ", "x "}, "two\r\nx\r\ntwo\r\nx\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Output(c.script, {0}, c.records), c.output);
+  }
 }
 
 TEST_F(ExecutorTest, CompareCtrlRefusesOtherWords) {

@@ -91,6 +91,10 @@ struct TScriptLine {
   // The executor's memo of the condition: the comparator text last looked up and its row.
   std::string ConditionWord;
   const TComparison* ConditionRow = nullptr;
+  // The executor's plan of the line, made when the line first runs from what the compiler fixed
+  // (script/executor.cpp), and the line that runs after it in the normal flow.
+  uint8_t RunPlan = 0;
+  TScriptLine* FlowNext = nullptr;
 };
 
 // The lines, parameters and variables of one compiled script, with the name index. Objects keep
