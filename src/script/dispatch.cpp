@@ -243,12 +243,16 @@ struct ParseLineMemo : TLineMemo {
 }
 
 void DoParse(CommandContext& c) {
+  // Texts that cannot change need no comparison with the memo's. The memo is made by the first
+  // run of a line of at most four parameters (so the source, parameter 1, is there).
+  TScriptLine& line = c.Line();
+  auto* kept = static_cast<ParseLineMemo*>(line.Memo.get());
+  if (kept != nullptr && kept->LiteralTexts &&
+      ParseByKeptTexts(*line.Target->Value->ValueRef, *line.Parms[0]->Value->ValueRef, kept->Texts)) {
+    return;
+  }
   if (c.Count() > 4) return;
-  std::string& source = c.Variable(1);
-  ParseLineMemo& memo = c.Memo<ParseLineMemo>();
-  // Texts that cannot change need no comparison with the memo's.
-  if (memo.LiteralTexts && ParseByKeptTexts(c.Target(), source, memo.Texts)) return;
-  ParseByLineTexts(c, source, memo);
+  ParseByLineTexts(c, c.Variable(1), c.Memo<ParseLineMemo>());
 }
 
 void DoFindPosn(CommandContext& c) {
