@@ -62,16 +62,25 @@ TCountText ShownCount;
 // Adds added to the decimal digits in place, in both copies of them (kept and shown); false
 // when the sum needs one digit more (the digits are then spoiled, and the caller makes them anew).
 bool AddToDigits(char* kept, char* shown, size_t size, uint64_t added) {
-  // A line adds less than 100 most of the time, and most of those sums stay in the last two
-  // digits.
+  // A line adds less than 100 most of the time: such a sum changes the last two digits and
+  // carries at most one into the digits before them.
   if (added < 100 && size >= 2) {
-    const auto low = static_cast<unsigned>(kept[size - 2] - '0') * 10 + static_cast<unsigned>(kept[size - 1] - '0') +
-                     static_cast<unsigned>(added);
-    if (low < 100) {
-      kept[size - 2] = shown[size - 2] = static_cast<char>('0' + low / 10);
-      kept[size - 1] = shown[size - 1] = static_cast<char>('0' + low % 10);
-      return true;
+    auto low = static_cast<unsigned>(kept[size - 2] - '0') * 10 + static_cast<unsigned>(kept[size - 1] - '0') +
+               static_cast<unsigned>(added);
+    if (low >= 100) {
+      low -= 100;
+      size_t i = size - 2;  // the carry goes into the digits before i
+      for (;;) {
+        if (i == 0) return false;
+        --i;
+        if (kept[i] != '9') break;
+        kept[i] = shown[i] = '0';
+      }
+      kept[i] = shown[i] = static_cast<char>(kept[i] + 1);
     }
+    kept[size - 2] = shown[size - 2] = static_cast<char>('0' + low / 10);
+    kept[size - 1] = shown[size - 1] = static_cast<char>('0' + low % 10);
+    return true;
   }
   size_t i = size;
   while (added != 0) {
@@ -372,18 +381,21 @@ void WriteOutputLineBytes(std::string_view text, std::string_view recordEnd) {
   AdvanceBytesOutCount(text.size() + recordEnd.size());
 }
 
-char* ReserveOutputLine(size_t size, std::string_view recordEnd) {
-  if (Writer.noOutput || !Writer.file.IsOpen()) return nullptr;
-  char* room = Writer.file.Reserve(size + recordEnd.size());
-  if (room == nullptr) return nullptr;
-  std::copy(recordEnd.begin(), recordEnd.end(), room + size);
-  return room;
-}
-
-void CountReservedLine(size_t size, std::string_view recordEnd) {
+bool WriteOutputLineParts(std::span<const std::string* const> parts, size_t size, std::string_view recordEnd) {
+  if (Writer.noOutput || !Writer.file.IsOpen()) return false;
   const size_t added = size + recordEnd.size();
+  char* at = Writer.file.Reserve(added);
+  if (at == nullptr) return false;
+  for (const std::string* part : parts) {
+    CopyShortBytes(at, *part);
+    at += part->size();
+  }
+  // A record end is one byte or two (CR LF).
+  at[0] = recordEnd[0];
+  if (recordEnd.size() == 2) at[1] = recordEnd[1];
   EngineState.BytesOut += static_cast<int64_t>(added);
   AdvanceBytesOutCount(added);
+  return true;
 }
 
 void FlushOutputFile() {

@@ -11,6 +11,7 @@
 #include "common/text.h"
 #include "engine/arithmetic.h"
 #include "engine/binary.h"
+#include "engine/buffered_file.h"
 #include "engine/compare.h"
 #include "engine/datetime.h"
 #include "engine/engine_state.h"
@@ -72,36 +73,6 @@ void CommandContext::JoinInto(std::string& out, int from) {
   }
 }
 
-namespace {
-
-// Copies the bytes of part to `to`. Parts are mostly a few bytes long: those are copied by
-// overlapping words (never reading or writing past either end) rather than by a call.
-inline void CopyPart(char* to, std::string_view part) {
-  const size_t n = part.size();
-  const char* from = part.data();
-  if (n > 16) {
-    std::memcpy(to, from, n);
-  } else if (n >= 8) {
-    uint64_t head;
-    uint64_t tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + n - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + n - 8, &tail, 8);
-  } else if (n >= 4) {
-    uint32_t head;
-    uint32_t tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + n - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + n - 4, &tail, 4);
-  } else {
-    for (size_t i = 0; i < n; ++i) to[i] = from[i];
-  }
-}
-
-}  // namespace
-
 void CommandContext::GrowJoinArea(size_t used, size_t needed) {
   size_t capacity = std::max<size_t>(joinCapacity_ * 2, 256);
   if (capacity < needed) capacity = needed;
@@ -120,7 +91,7 @@ std::string_view CommandContext::JoinedView(int from) {
     const std::string_view part = Parm(n);  // never a view of the join area
     if (part.size() > limit - used) CheckValueLength(used + part.size());  // raises
     if (part.size() > joinCapacity_ - used) GrowJoinArea(used, used + part.size());
-    CopyPart(joinArea_.get() + used, part);
+    CopyShortBytes(joinArea_.get() + used, part);
     used += part.size();
   }
   return std::string_view(joinArea_.get(), used);
@@ -287,26 +258,20 @@ void DoOutEnd(CommandContext& c) {
   // Parts that are their variables' texts (no suffix) go straight into the output buffer when
   // the line fits there; anything else is joined first.
   const int count = c.Count();
-  if (count >= 1) {
+  if (count >= 1 && count <= kOutEndPartsInPlace) {
     const auto& parms = c.Line().Parms;
+    std::array<const std::string*, kOutEndPartsInPlace> parts;
     size_t size = 0;
     bool plain = true;
     for (int n = 0; n < count; ++n) {
       const TParm& parm = *parms[static_cast<size_t>(n)];
       plain = plain && parm.HasNoSuffix();
+      parts[static_cast<size_t>(n)] = parm.Value->ValueRef;
       size += parm.Value->ValueRef->size();
     }
-    if (plain && size <= MaxValueLength()) {
-      if (char* at = ReserveOutEndLine(size)) {
-        // The parts are read before the line is counted: one may be $BytesOutCount itself.
-        for (int n = 0; n < count; ++n) {
-          const std::string& part = *parms[static_cast<size_t>(n)]->Value->ValueRef;
-          CopyPart(at, part);
-          at += part.size();
-        }
-        CountOutEndLine(size);
-        return;
-      }
+    if (plain && size <= MaxValueLength() &&
+        OutEndInPlace(std::span<const std::string* const>(parts.data(), static_cast<size_t>(count)), size)) {
+      return;
     }
   }
   OutEnd(c.JoinedView());
