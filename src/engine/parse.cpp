@@ -6,6 +6,7 @@
 
 #include "common/numbers.h"
 #include "common/text.h"
+#include "engine/buffered_file.h"
 #include "engine/command_table.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
@@ -432,6 +433,17 @@ TParseOutcome RunParseCore(std::string_view source, std::string* cutTarget, std:
   return outcome;
 }
 
+// Gives piece the n bytes at from, which lie outside it. A piece that fits in the storage piece
+// has is copied there by words, without the checks and the call of a general assign.
+inline void AssignPiece(std::string& piece, const char* from, size_t n) {
+  if (n > 16 || n > piece.capacity()) {
+    piece.assign(from, n);
+    return;
+  }
+  piece.resize(n);
+  CopyShortBytes(piece.data(), std::string_view(from, n));
+}
+
 // Parse in the memo's Simple shape, as the steps of RunParseCore would take it: the source's
 // start or the first or last From, then the source's end or the first To of the source or (with
 // "@") the next one after the From, and the piece between them. Nothing can fail here but a
@@ -458,7 +470,7 @@ inline bool ParseSimple(std::string& piece, std::string_view source, const TPars
     }
   }
   if (g >= first) {
-    piece.assign(source.data() + first, g - first);
+    AssignPiece(piece, source.data() + first, g - first);
   } else if (g >= f) {
     piece.clear();  // the To starts inside the From: the delimiters touch
   } else {
