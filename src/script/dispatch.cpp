@@ -254,22 +254,33 @@ void DoShowNote(CommandContext& c) {
 }
 
 void DoOutput(CommandContext& c) { Output(c.JoinedView()); }
+// Whether every part of an OutEnd line is its variable's text (no suffix), found on the line's
+// first run: suffixes are fixed when the script is compiled.
+struct OutEndLineMemo : TLineMemo {
+  bool PlainParts = false;
+};
+
 void DoOutEnd(CommandContext& c) {
-  // Parts that are their variables' texts (no suffix) go straight into the output buffer when
-  // the line fits there; anything else is joined first.
+  // Plain parts go straight into the output buffer when the line fits there; anything else is
+  // joined first.
   const int count = c.Count();
-  if (count >= 1 && count <= kOutEndPartsInPlace) {
-    const auto& parms = c.Line().Parms;
+  TScriptLine& line = c.Line();
+  auto* memo = static_cast<OutEndLineMemo*>(line.Memo.get());
+  if (memo == nullptr) {
+    memo = &c.Memo<OutEndLineMemo>();
+    memo->PlainParts = count >= 1 && count <= kOutEndPartsInPlace &&
+                       std::all_of(line.Parms.begin(), line.Parms.begin() + count,
+                                   [](const TParm* parm) { return parm->HasNoSuffix(); });
+  }
+  if (memo->PlainParts) {
     std::array<const std::string*, kOutEndPartsInPlace> parts;
     size_t size = 0;
-    bool plain = true;
     for (int n = 0; n < count; ++n) {
-      const TParm& parm = *parms[static_cast<size_t>(n)];
-      plain = plain && parm.HasNoSuffix();
-      parts[static_cast<size_t>(n)] = parm.Value->ValueRef;
-      size += parm.Value->ValueRef->size();
+      const std::string* part = line.Parms[static_cast<size_t>(n)]->Value->ValueRef;
+      parts[static_cast<size_t>(n)] = part;
+      size += part->size();
     }
-    if (plain && size <= MaxValueLength() &&
+    if (size <= MaxValueLength() &&
         OutEndInPlace(std::span<const std::string* const>(parts.data(), static_cast<size_t>(count)), size)) {
       return;
     }
