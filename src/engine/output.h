@@ -66,8 +66,9 @@ void WriteOutputLineBytes(std::string_view text, std::string_view recordEnd);
 
 // WriteOutputLineBytes of the parts joined (size bytes in all) and recordEnd, copying the parts
 // straight into the output buffer, when an output is open and the line fits in the buffer as it
-// stands: true. Otherwise false, with nothing written and nothing counted (also for "None"). The
-// parts may hold $BytesOutCount: they are copied before it changes.
+// stands: true. Otherwise false, with nothing written and nothing counted (also for "None").
+// recordEnd is one byte or two. The parts may hold $BytesOutCount: they are copied before it
+// changes.
 bool WriteOutputLineParts(std::span<const std::string* const> parts, size_t size, std::string_view recordEnd);
 
 // Writes out what is buffered for the output, keeping it open (nothing when none is open).

@@ -433,8 +433,9 @@ TParseOutcome RunParseCore(std::string_view source, std::string* cutTarget, std:
   return outcome;
 }
 
-// Gives piece the n bytes at from, which lie outside it. A piece that fits in the storage piece
-// has is copied there by words, without the checks and the call of a general assign.
+// Gives piece the n bytes at from, which lie outside it. A short piece that fits in the storage
+// the target already has is copied there by words, without the checks and the call of a general
+// assign.
 inline void AssignPiece(std::string& piece, const char* from, size_t n) {
   if (n > 16 || n > piece.capacity()) {
     piece.assign(from, n);

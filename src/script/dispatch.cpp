@@ -254,6 +254,7 @@ void DoShowNote(CommandContext& c) {
 }
 
 void DoOutput(CommandContext& c) { Output(c.JoinedView()); }
+
 // Whether every part of an OutEnd line is its variable's text (no suffix), found on the line's
 // first run: suffixes are fixed when the script is compiled.
 struct OutEndLineMemo : TLineMemo {
