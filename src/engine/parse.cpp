@@ -221,7 +221,7 @@ bool SameBytes(const char* a, const char* b, size_t n) {
 }
 
 // Start of the rightmost byte-for-byte occurrence; npos when none. needle is not empty.
-size_t FindLastBytes(std::string_view hay, std::string_view needle) {
+[[gnu::always_inline]] inline size_t FindLastBytes(std::string_view hay, std::string_view needle) {
   const size_t n = needle.size();
   if (hay.size() < n) return std::string_view::npos;
   size_t span = hay.size() - n + 1;  // the places a match can start: 0 .. span - 1
