@@ -32,7 +32,13 @@ inline void CopyShortBytes(char* to, std::string_view part) {
     std::memcpy(to, &head, 4);
     std::memcpy(to + n - 4, &tail, 4);
   } else {
-    for (size_t i = 0; i < n; ++i) to[i] = from[i];
+    // Up to three bytes: a pair at the start, and the last byte when the count is odd.
+    if (n & 2) {
+      uint16_t pair;
+      std::memcpy(&pair, from, 2);
+      std::memcpy(to, &pair, 2);
+    }
+    if (n & 1) to[n - 1] = from[n - 1];
   }
 }
 
