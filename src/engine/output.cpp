@@ -62,17 +62,6 @@ TCountText ShownCount;
 // Adds added to the decimal digits in place, in both copies of them (kept and shown); false
 // when the sum needs one digit more (the digits are then spoiled, and the caller makes them anew).
 bool AddToDigits(char* kept, char* shown, size_t size, uint64_t added) {
-  // A line adds less than 100 most of the time, and most of those sums stay in the last two
-  // digits.
-  if (added < 100 && size >= 2) {
-    const auto low = static_cast<unsigned>(kept[size - 2] - '0') * 10 + static_cast<unsigned>(kept[size - 1] - '0') +
-                     static_cast<unsigned>(added);
-    if (low < 100) {
-      kept[size - 2] = shown[size - 2] = static_cast<char>('0' + low / 10);
-      kept[size - 1] = shown[size - 1] = static_cast<char>('0' + low % 10);
-      return true;
-    }
-  }
   size_t i = size;
   while (added != 0) {
     if (i == 0) return false;
@@ -89,19 +78,61 @@ bool AddToDigits(char* kept, char* shown, size_t size, uint64_t added) {
   return true;
 }
 
-// Brings $BytesOutCount up to BytesOut after added bytes were counted into BytesOut.
-void AdvanceBytesOutCount(size_t added) {
+// Makes $BytesOutCount anew from BytesOut, and keeps a copy of it.
+[[gnu::noinline]] void MakeBytesOutCountAnew() {
   std::string& text = EngineState.BytesOutCount;
-  const auto before = EngineState.BytesOut - static_cast<int64_t>(added);
-  if (ShownCount.value == before && text.size() == ShownCount.size &&
-      SameBytes(text, std::string_view(ShownCount.digits, ShownCount.size)) &&
-      AddToDigits(ShownCount.digits, text.data(), ShownCount.size, added)) {
-    ShownCount.value = EngineState.BytesOut;
-    return;
-  }
   AssignIntegerText(text, EngineState.BytesOut);
   ShownCount.size = text.size();
   std::copy(text.begin(), text.end(), ShownCount.digits);
+  ShownCount.value = EngineState.BytesOut;
+}
+
+// Whether $BytesOutCount still reads as this writer wrote it, for the count before added bytes.
+inline bool ShownCountHolds(const std::string& text, size_t added) {
+  return ShownCount.value + static_cast<int64_t>(added) == EngineState.BytesOut && text.size() == ShownCount.size &&
+         SameBytes(text, std::string_view(ShownCount.digits, ShownCount.size));
+}
+
+// AdvanceBytesOutCount for the steps it does not take inline.
+[[gnu::noinline]] void AdvanceBytesOutCountSlowly(size_t added) {
+  std::string& text = EngineState.BytesOutCount;
+  if (ShownCountHolds(text, added) && AddToDigits(ShownCount.digits, text.data(), ShownCount.size, added)) {
+    ShownCount.value = EngineState.BytesOut;
+    return;
+  }
+  MakeBytesOutCountAnew();
+}
+
+// Brings $BytesOutCount up to BytesOut after added bytes were counted into BytesOut. A line adds
+// less than 100 bytes most of the time: such a sum changes the last two digits and carries at
+// most one into the digits before them, which is done here inline.
+inline void AdvanceBytesOutCount(size_t added) {
+  std::string& text = EngineState.BytesOutCount;
+  const size_t size = ShownCount.size;
+  if (added >= 100 || size < 2 || !ShownCountHolds(text, added)) {
+    AdvanceBytesOutCountSlowly(added);
+    return;
+  }
+  char* const kept = ShownCount.digits;
+  char* const shown = text.data();
+  auto low = static_cast<unsigned>(kept[size - 2] - '0') * 10 + static_cast<unsigned>(kept[size - 1] - '0') +
+             static_cast<unsigned>(added);
+  if (low >= 100) {
+    low -= 100;
+    size_t i = size - 2;  // the carry goes into the digits before i
+    for (;;) {
+      if (i == 0) {
+        MakeBytesOutCountAnew();  // one digit more
+        return;
+      }
+      --i;
+      if (kept[i] != '9') break;
+      kept[i] = shown[i] = '0';
+    }
+    kept[i] = shown[i] = static_cast<char>(kept[i] + 1);
+  }
+  kept[size - 2] = shown[size - 2] = static_cast<char>('0' + low / 10);
+  kept[size - 1] = shown[size - 1] = static_cast<char>('0' + low % 10);
   ShownCount.value = EngineState.BytesOut;
 }
 
@@ -372,18 +403,21 @@ void WriteOutputLineBytes(std::string_view text, std::string_view recordEnd) {
   AdvanceBytesOutCount(text.size() + recordEnd.size());
 }
 
-char* ReserveOutputLine(size_t size, std::string_view recordEnd) {
-  if (Writer.noOutput || !Writer.file.IsOpen()) return nullptr;
-  char* room = Writer.file.Reserve(size + recordEnd.size());
-  if (room == nullptr) return nullptr;
-  std::copy(recordEnd.begin(), recordEnd.end(), room + size);
-  return room;
-}
-
-void CountReservedLine(size_t size, std::string_view recordEnd) {
+bool WriteOutputLineParts(std::span<const std::string* const> parts, size_t size, std::string_view recordEnd) {
+  if (Writer.noOutput || !Writer.file.IsOpen()) return false;
   const size_t added = size + recordEnd.size();
+  char* at = Writer.file.Reserve(added);
+  if (at == nullptr) return false;
+  for (const std::string* part : parts) {
+    CopyShortBytes(at, *part);
+    at += part->size();
+  }
+  // A record end is one byte or two (CR LF).
+  at[0] = recordEnd[0];
+  if (recordEnd.size() == 2) at[1] = recordEnd[1];
   EngineState.BytesOut += static_cast<int64_t>(added);
   AdvanceBytesOutCount(added);
+  return true;
 }
 
 void FlushOutputFile() {

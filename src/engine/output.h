@@ -3,6 +3,7 @@
 // closing.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -63,15 +64,12 @@ void WriteOutput(std::string_view bytes);
 // through (a failure of the second still leaves it counting the first). recordEnd is not empty.
 void WriteOutputLineBytes(std::string_view text, std::string_view recordEnd);
 
-// For a line whose text is put together in place: room in the output buffer for size bytes of
-// text, followed there by recordEnd, when an output is open and both fit in the buffer as it
-// stands; nullptr, with nothing written, otherwise (also for "None"). The caller fills the room
-// and then calls CountReservedLine with the same size before anything else is written; until
-// then BytesOut and $BytesOutCount stay as they were (the text may hold $BytesOutCount).
-char* ReserveOutputLine(size_t size, std::string_view recordEnd);
-// Counts the line last reserved (size bytes of text and its record end) into BytesOut and
-// $BytesOutCount, as WriteOutputLineBytes counts a line.
-void CountReservedLine(size_t size, std::string_view recordEnd);
+// WriteOutputLineBytes of the parts joined (size bytes in all) and recordEnd, copying the parts
+// straight into the output buffer, when an output is open and the line fits in the buffer as it
+// stands: true. Otherwise false, with nothing written and nothing counted (also for "None").
+// recordEnd is one byte or two. The parts may hold $BytesOutCount: they are copied before it
+// changes.
+bool WriteOutputLineParts(std::span<const std::string* const> parts, size_t size, std::string_view recordEnd);
 
 // Writes out what is buffered for the output, keeping it open (nothing when none is open).
 // Raises category 15 ("Could not write to " + ActualOFN) when the file refuses it. The task

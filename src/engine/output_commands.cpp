@@ -41,11 +41,9 @@ void DropEmptyFallbackOutput() {
   }
 }
 
-}  // namespace
-
-std::string_view RecordEnd() {
-  const auto kind = static_cast<InputKind>(EngineState.OutputType);
-  switch (kind) {
+// The record end of the output type; empty for a type without one (DELIMITED).
+std::string_view RecordEndOfType() {
+  switch (static_cast<InputKind>(EngineState.OutputType)) {
     case InputKind::Text:
       return "\r\n";
     case InputKind::TextLF:
@@ -57,7 +55,17 @@ std::string_view RecordEnd() {
     case InputKind::Delimited:
       break;
   }
-  RaiseInternalError("OutEnd", IntegerText(FileTypeNumber(kind)));
+  return {};
+}
+
+}  // namespace
+
+std::string_view RecordEnd() {
+  const std::string_view recordEnd = RecordEndOfType();
+  if (recordEnd.empty()) {
+    RaiseInternalError("OutEnd", IntegerText(FileTypeNumber(static_cast<InputKind>(EngineState.OutputType))));
+  }
+  return recordEnd;
 }
 
 void WriteOutputLine(std::string_view text) {
@@ -86,20 +94,11 @@ void OutEnd(std::string_view text) {
   WriteOutputLine(text);
 }
 
-char* ReserveOutEndLine(size_t size) {
+bool OutEndInPlace(std::span<const std::string* const> parts, size_t size) {
   EnterCommand(kCmdOutEnd);
-  switch (static_cast<InputKind>(EngineState.OutputType)) {
-    case InputKind::Text:
-    case InputKind::TextLF:
-    case InputKind::TextCR:
-    case InputKind::Binary:
-      return ReserveOutputLine(size, RecordEnd());
-    default:
-      return nullptr;
-  }
+  const std::string_view recordEnd = RecordEndOfType();
+  return !recordEnd.empty() && WriteOutputLineParts(parts, size, recordEnd);
 }
-
-void CountOutEndLine(size_t size) { CountReservedLine(size, RecordEnd()); }
 
 void OutNull() {
   EnterCommand(kCmdOutNull);

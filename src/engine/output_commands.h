@@ -1,6 +1,8 @@
 // The commands that write to the output file: Output, OutEnd, OutNull, Outruler, OutFile.
 #pragma once
 
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace loom {
@@ -23,13 +25,13 @@ void Output(std::string_view text);
 // OutEnd: writes text followed by the record end. Sets CurrentCommand to OutEnd unless Nested.
 void OutEnd(std::string_view text);
 
-// OutEnd for a text put together in place: sets CurrentCommand as OutEnd does and gives the
-// room of ReserveOutputLine (output.h) for size bytes and the output type's record end when the
-// type has one and the line fits in the output buffer as it stands; nullptr, with nothing
-// written, otherwise: the caller then calls OutEnd with the text. Once the room is filled,
-// CountOutEndLine(size) counts the line.
-char* ReserveOutEndLine(size_t size);
-void CountOutEndLine(size_t size);
+// OutEnd of a line given as parts (texts of variables), written one after another straight into
+// the output buffer: sets CurrentCommand as OutEnd does and gives true when the output type has a
+// record end and the line with it fits in the output buffer as it stands (WriteOutputLineParts,
+// output.h); false, with nothing written, otherwise: the caller then joins the parts and calls
+// OutEnd. size is the parts' total length. At most kOutEndPartsInPlace parts.
+inline constexpr int kOutEndPartsInPlace = 8;
+bool OutEndInPlace(std::span<const std::string* const> parts, size_t size);
 
 // OutNull: writes the record end alone. Sets CurrentCommand to OutNull unless Nested.
 void OutNull();

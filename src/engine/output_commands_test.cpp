@@ -82,15 +82,21 @@ TEST_F(OutputCommandsTest, RecordEndsAndByteCounts) {
   }
 }
 
-// A line put together in place is written and counted as OutEnd writes it, for every type
-// with a record end; where OutEnd would not simply buffer the line (no record end, "None", a
-// line the buffer cannot take as it stands) nothing is reserved and nothing written.
-TEST_F(OutputCommandsTest, LineReservedInPlaceIsWrittenAsOutEndWritesIt) {
+// A line whose parts go straight into the output buffer is written and counted as OutEnd writes
+// it, for every type with a record end; where OutEnd would not simply buffer the line (no record
+// end, "None", a line the buffer cannot take as it stands) nothing is written or counted.
+TEST_F(OutputCommandsTest, LinePartsWrittenInPlaceAsOutEndWritesThem) {
   struct Case {
     char type;
     std::string end;
   } cases[] = {{'T', "\r\n"}, {'L', "\n"}, {'C', "\r"}, {'B', std::string("\0", 1)}};
+  const std::string c1 = "c";
+  const std::string c2("\0d", 2);
+  const std::string* parts[] = {&c1, &c2};
   const std::string big(70000, 'z');
+  const std::string full(65536, 'y');
+  const std::string* bigPart[] = {&big};
+  const std::string* fullPart[] = {&full};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     EngineState.BytesOut = 0;
@@ -98,29 +104,24 @@ TEST_F(OutputCommandsTest, LineReservedInPlaceIsWrittenAsOutEndWritesIt) {
     Open(c.type);
     OutEnd("ab");
     EngineState.CurrentCommand = kCmdOutput;
-    char* room = ReserveOutEndLine(3);
-    ASSERT_NE(room, nullptr);
+    ASSERT_TRUE(OutEndInPlace(parts, 3));
     EXPECT_EQ(EngineState.CurrentCommand, kCmdOutEnd);
-    EXPECT_EQ(EngineState.BytesOutCount, std::to_string(2 + c.end.size()));  // counted once filled
-    std::copy_n("c\0d", 3, room);
-    CountOutEndLine(3);
     EXPECT_EQ(EngineState.BytesOutCount, std::to_string(5 + 2 * c.end.size()));
-    EXPECT_EQ(ReserveOutEndLine(big.size()), nullptr);  // larger than the buffer
+    EXPECT_FALSE(OutEndInPlace(bigPart, big.size()));  // larger than the buffer
     OutEnd(big);
-    EXPECT_EQ(ReserveOutEndLine(65536), nullptr);  // the record end does not fit beside it
-    ASSERT_NE(ReserveOutEndLine(0), nullptr);
-    CountOutEndLine(0);
+    EXPECT_FALSE(OutEndInPlace(fullPart, full.size()));  // the record end does not fit beside it
+    ASSERT_TRUE(OutEndInPlace({}, 0));
     const size_t total = 5 + big.size() + 4 * c.end.size();
     EXPECT_EQ(EngineState.BytesOut, static_cast<int64_t>(total));
     EXPECT_EQ(EngineState.BytesOutCount, std::to_string(total));
     EXPECT_EQ(Written(), "ab" + c.end + std::string("c\0d", 3) + c.end + big + c.end + c.end);
   }
   Open('D');
-  EXPECT_EQ(ReserveOutEndLine(1), nullptr);
+  EXPECT_FALSE(OutEndInPlace(parts, 3));
   EXPECT_EQ(Written(), "");
   Open('T', "None");
   const std::string countBefore = EngineState.BytesOutCount;
-  EXPECT_EQ(ReserveOutEndLine(1), nullptr);
+  EXPECT_FALSE(OutEndInPlace(parts, 3));
   EXPECT_EQ(EngineState.BytesOutCount, countBefore);
 }
 

@@ -6,6 +6,7 @@
 
 #include "common/numbers.h"
 #include "common/text.h"
+#include "engine/buffered_file.h"
 #include "engine/command_table.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
@@ -207,8 +208,12 @@ bool SameBytes(const char* a, const char* b, size_t n) {
   const char* at = hay.data() + start;
   const char* const last = hay.data() + (hay.size() - n);  // the last place a match can start
   while (at <= last) {
-    at = static_cast<const char*>(std::memchr(at, needle[0], static_cast<size_t>(last - at) + 1));
-    if (at == nullptr) return std::string_view::npos;
+    // A find string often stands right where the search starts (a From at the start of the
+    // record): that place is tested before a call.
+    if (*at != needle[0]) {
+      at = static_cast<const char*>(std::memchr(at + 1, needle[0], static_cast<size_t>(last - at)));
+      if (at == nullptr) return std::string_view::npos;
+    }
     if (SameBytes(at + 1, needle.data() + 1, n - 1)) return static_cast<size_t>(at - hay.data());
     ++at;
   }
@@ -216,7 +221,7 @@ bool SameBytes(const char* a, const char* b, size_t n) {
 }
 
 // Start of the rightmost byte-for-byte occurrence; npos when none. needle is not empty.
-size_t FindLastBytes(std::string_view hay, std::string_view needle) {
+[[gnu::always_inline]] inline size_t FindLastBytes(std::string_view hay, std::string_view needle) {
   const size_t n = needle.size();
   if (hay.size() < n) return std::string_view::npos;
   size_t span = hay.size() - n + 1;  // the places a match can start: 0 .. span - 1
@@ -428,47 +433,59 @@ TParseOutcome RunParseCore(std::string_view source, std::string* cutTarget, std:
   return outcome;
 }
 
-// Parse on texts the memo holds decoded, when they are find strings (or the source's ends)
-// without Cut or Relaxed, as most Parse lines are: the same steps as RunParseCore without
-// decoding anything or building an outcome. Nothing can fail here but a reversed span, for
-// which it does nothing and gives false (RunParseCore then raises the report).
-bool ParseByPlainMemo(std::string& piece, std::string_view source, const TParseMemo& memo) {
-  if (source.empty()) {
-    piece.clear();
-    return true;
+// Gives piece the n bytes at from, which lie outside it. A short piece that fits in the storage
+// the target already has is copied there by words, without the checks and the call of a general
+// assign.
+inline void AssignPiece(std::string& piece, const char* from, size_t n) {
+  if (n > 16 || n > piece.capacity()) {
+    piece.assign(from, n);
+    return;
   }
+  piece.resize(n);
+  CopyShortBytes(piece.data(), std::string_view(from, n));
+}
+
+// Parse in the memo's Simple shape, as the steps of RunParseCore would take it: the source's
+// start or the first or last From, then the source's end or the first To of the source or (with
+// "@") the next one after the From, and the piece between them. Nothing can fail here but a
+// reversed span, for which it does nothing and gives false. Kept apart from the other shapes so
+// that the usual Parse line runs through a small function.
+inline bool ParseSimple(std::string& piece, std::string_view source, const TParseMemo& memo) {
   const Decapsulator& from = memo.From();
   const Decapsulator& to = memo.To();
-  if (memo.Simple()) {
-    // The usual shapes, as the steps below would take them: the source's start or the first or
-    // last From, then the source's end or the first To of the source or (with "@") the next one
-    // after the From, and the piece between them.
-    size_t f = 0;  // where the From starts (0-based)
-    if (!from.FindString.empty()) {
-      f = from.Occurrence == 1 ? FindBytes(source, from.FindString, 0) : FindLastBytes(source, from.FindString);
-      if (f == std::string_view::npos) {
-        piece.clear();
-        return true;
-      }
+  size_t f = 0;  // where the From starts (0-based)
+  if (!from.FindString.empty()) {
+    f = from.Occurrence == 1 ? FindBytes(source, from.FindString, 0) : FindLastBytes(source, from.FindString);
+    if (f == std::string_view::npos) {
+      piece.clear();
+      return true;
     }
-    const size_t first = f + from.FindString.size();  // where the piece starts
-    size_t g = source.size();                          // where the To starts
-    if (!to.FindString.empty()) {
-      g = FindBytes(source, to.FindString, memo.NextOccurrence() ? first : 0);
-      if (g == std::string_view::npos) {
-        piece.clear();
-        return true;
-      }
-    }
-    if (g >= first) {
-      piece.assign(source.data() + first, g - first);
-    } else if (g >= f) {
-      piece.clear();  // the To starts inside the From: the delimiters touch
-    } else {
-      return false;  // the To comes before the From: reversed
-    }
-    return true;
   }
+  const size_t first = f + from.FindString.size();  // where the piece starts
+  size_t g = source.size();                          // where the To starts
+  if (!to.FindString.empty()) {
+    g = FindBytes(source, to.FindString, memo.NextOccurrence() ? first : 0);
+    if (g == std::string_view::npos) {
+      piece.clear();
+      return true;
+    }
+  }
+  if (g >= first) {
+    AssignPiece(piece, source.data() + first, g - first);
+  } else if (g >= f) {
+    piece.clear();  // the To starts inside the From: the delimiters touch
+  } else {
+    return false;  // the To comes before the From: reversed
+  }
+  return true;
+}
+
+// Parse on texts the memo holds decoded in a Plain shape other than Simple: the same steps as
+// RunParseCore without decoding anything or building an outcome. Nothing can fail here but a
+// reversed span, for which it does nothing and gives false.
+[[gnu::noinline]] bool ParseByOtherPlainMemo(std::string& piece, std::string_view source, const TParseMemo& memo) {
+  const Decapsulator& from = memo.From();
+  const Decapsulator& to = memo.To();
   const bool ignoreCase = memo.Controls().IgnoreCase;
   const int64_t p1 = LocateFindString(source, from, false, ignoreCase, false, 0);
   const int64_t p2 =
@@ -488,6 +505,17 @@ bool ParseByPlainMemo(std::string& piece, std::string_view source, const TParseM
     piece.assign(source.data() + (span.first - 1), static_cast<size_t>(span.last - span.first + 1));
   }
   return true;
+}
+
+// Parse on texts the memo holds decoded, when they are find strings (or the source's ends)
+// without Cut or Relaxed, as most Parse lines are. Gives false, having done nothing, for a
+// reversed span (RunParseCore then raises the report).
+inline bool ParseByPlainMemo(std::string& piece, std::string_view source, const TParseMemo& memo) {
+  if (source.empty()) {
+    piece.clear();
+    return true;
+  }
+  return memo.Simple() ? ParseSimple(piece, source, memo) : ParseByOtherPlainMemo(piece, source, memo);
 }
 
 // Sets Nested for the life of a sub-step and clears it again, also when the sub-step raises, so
@@ -533,9 +561,7 @@ void ParseInto(std::string& piece, std::string& source, std::string_view fromTex
 }
 
 bool ParseByKeptTexts(std::string& piece, const std::string& source, const TParseMemo& memo) {
-  if (!memo.Valid() || !memo.Plain() || memo.Command() != kCmdParse || EngineState.Nested || &piece == &source) {
-    return false;
-  }
+  if (!memo.PlainParse() || EngineState.Nested || &piece == &source) return false;
   EngineState.CurrentCommand = kCmdParse;
   return ParseByPlainMemo(piece, source, memo);
 }
@@ -561,6 +587,7 @@ void TParseMemo::Keep(std::string_view fromText, std::string_view toText, std::s
   nextOccurrence_ = nextOccurrence;
   controls_ = controls;
   plain_ = !from.IsPositional && !to.IsPositional && !controls.Cut && !controls.Relaxed;
+  plainParse_ = plain_ && command == kCmdParse;
   simple_ = plain_ && !controls.Include && !controls.IgnoreCase &&
             (from.FindString.empty() || from.Occurrence <= 1) &&
             (to.FindString.empty() || to.Occurrence == 1 || (to.Occurrence == 0 && nextOccurrence));

@@ -64,6 +64,8 @@ class TParseMemo {
   // Plain, and more: Exclude, MatchCase, a From that is empty or the first or last occurrence of
   // its find string, a To that is empty or the first (or, with "@", the next) occurrence of its.
   bool Simple() const { return simple_; }
+  // Valid and Plain, and kept for Parse itself: the memos that ParseByKeptTexts serves.
+  bool PlainParse() const { return plainParse_; }
   // Whether texts are kept, and for which command.
   bool Valid() const { return valid_; }
   uint8_t Command() const { return command_; }
@@ -72,6 +74,7 @@ class TParseMemo {
   bool valid_ = false;
   bool plain_ = false;
   bool simple_ = false;
+  bool plainParse_ = false;
   uint8_t command_ = 0;
   std::string fromText_;
   std::string toText_;

@@ -194,7 +194,9 @@ TEST_F(ParseTest, KeptTextsServeOnlyPlainParse) {
 
 // A memo's kept texts give the same piece, or the same refusal, as a Parse that decodes its
 // texts anew, over random sources and the decapsulator shapes the memo takes shortcuts for
-// (first, m-th, last and next occurrences, empty ends, Include and IgnoreCase).
+// (first, m-th, last and next occurrences, empty ends, Include and IgnoreCase). One target takes
+// every piece, so that pieces are written over longer and shorter ones, within its storage and
+// beyond it.
 TEST_F(ParseTest, KeptTextsAgreeWithAFreshParse) {
   std::mt19937 random(7);
   const char alphabet[] = {'a', 'B', ';', '='};
@@ -206,8 +208,9 @@ TEST_F(ParseTest, KeptTextsAgreeWithAFreshParse) {
   const char* const fromShapes[] = {"", "", "2*", ">*"};
   const char* const toShapes[] = {"", "", "@*", "2*", ">*"};
   const char* const controls[] = {"", "", "Include", "IgnoreCase"};
+  std::string kept;
   for (int i = 0; i < 20000; ++i) {
-    const std::string source = text(0, 10);
+    const std::string source = text(0, i % 3 == 0 ? 40 : 10);
     const bool emptyFrom = random() % 6 == 0;
     const bool emptyTo = random() % 6 == 0;
     const std::string from = emptyFrom ? "" : fromShapes[random() % std::size(fromShapes)] + text(1, 2);
@@ -224,7 +227,6 @@ TEST_F(ParseTest, KeptTextsAgreeWithAFreshParse) {
     std::string other = "Ba=;aB;=a";
     std::string piece;
     ErrorOf([&] { ParseInto(piece, other, from, to, control, &memo); });
-    std::string kept = "(unset)";
     std::string held = source;
     if (memo.Valid()) {
       const bool served = ParseByKeptTexts(kept, held, memo);

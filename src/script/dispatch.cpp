@@ -11,6 +11,7 @@
 #include "common/text.h"
 #include "engine/arithmetic.h"
 #include "engine/binary.h"
+#include "engine/buffered_file.h"
 #include "engine/compare.h"
 #include "engine/datetime.h"
 #include "engine/engine_state.h"
@@ -72,36 +73,6 @@ void CommandContext::JoinInto(std::string& out, int from) {
   }
 }
 
-namespace {
-
-// Copies the bytes of part to `to`. Parts are mostly a few bytes long: those are copied by
-// overlapping words (never reading or writing past either end) rather than by a call.
-inline void CopyPart(char* to, std::string_view part) {
-  const size_t n = part.size();
-  const char* from = part.data();
-  if (n > 16) {
-    std::memcpy(to, from, n);
-  } else if (n >= 8) {
-    uint64_t head;
-    uint64_t tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + n - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + n - 8, &tail, 8);
-  } else if (n >= 4) {
-    uint32_t head;
-    uint32_t tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + n - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + n - 4, &tail, 4);
-  } else {
-    for (size_t i = 0; i < n; ++i) to[i] = from[i];
-  }
-}
-
-}  // namespace
-
 void CommandContext::GrowJoinArea(size_t used, size_t needed) {
   size_t capacity = std::max<size_t>(joinCapacity_ * 2, 256);
   if (capacity < needed) capacity = needed;
@@ -120,7 +91,7 @@ std::string_view CommandContext::JoinedView(int from) {
     const std::string_view part = Parm(n);  // never a view of the join area
     if (part.size() > limit - used) CheckValueLength(used + part.size());  // raises
     if (part.size() > joinCapacity_ - used) GrowJoinArea(used, used + part.size());
-    CopyPart(joinArea_.get() + used, part);
+    CopyShortBytes(joinArea_.get() + used, part);
     used += part.size();
   }
   return std::string_view(joinArea_.get(), used);
@@ -243,12 +214,16 @@ struct ParseLineMemo : TLineMemo {
 }
 
 void DoParse(CommandContext& c) {
+  // Texts that cannot change need no comparison with the memo's. The memo is made by the first
+  // run of a line of at most four parameters (so the source, parameter 1, is there).
+  TScriptLine& line = c.Line();
+  auto* kept = static_cast<ParseLineMemo*>(line.Memo.get());
+  if (kept != nullptr && kept->LiteralTexts &&
+      ParseByKeptTexts(*line.Target->Value->ValueRef, *line.Parms[0]->Value->ValueRef, kept->Texts)) {
+    return;
+  }
   if (c.Count() > 4) return;
-  std::string& source = c.Variable(1);
-  ParseLineMemo& memo = c.Memo<ParseLineMemo>();
-  // Texts that cannot change need no comparison with the memo's.
-  if (memo.LiteralTexts && ParseByKeptTexts(c.Target(), source, memo.Texts)) return;
-  ParseByLineTexts(c, source, memo);
+  ParseByLineTexts(c, c.Variable(1), c.Memo<ParseLineMemo>());
 }
 
 void DoFindPosn(CommandContext& c) {
@@ -279,30 +254,36 @@ void DoShowNote(CommandContext& c) {
 }
 
 void DoOutput(CommandContext& c) { Output(c.JoinedView()); }
+
+// Whether every part of an OutEnd line is its variable's text (no suffix), found on the line's
+// first run: suffixes are fixed when the script is compiled.
+struct OutEndLineMemo : TLineMemo {
+  bool PlainParts = false;
+};
+
 void DoOutEnd(CommandContext& c) {
-  // Parts that are their variables' texts (no suffix) go straight into the output buffer when
-  // the line fits there; anything else is joined first.
+  // Plain parts go straight into the output buffer when the line fits there; anything else is
+  // joined first.
   const int count = c.Count();
-  if (count >= 1) {
-    const auto& parms = c.Line().Parms;
+  TScriptLine& line = c.Line();
+  auto* memo = static_cast<OutEndLineMemo*>(line.Memo.get());
+  if (memo == nullptr) {
+    memo = &c.Memo<OutEndLineMemo>();
+    memo->PlainParts = count >= 1 && count <= kOutEndPartsInPlace &&
+                       std::all_of(line.Parms.begin(), line.Parms.begin() + count,
+                                   [](const TParm* parm) { return parm->HasNoSuffix(); });
+  }
+  if (memo->PlainParts) {
+    std::array<const std::string*, kOutEndPartsInPlace> parts;
     size_t size = 0;
-    bool plain = true;
     for (int n = 0; n < count; ++n) {
-      const TParm& parm = *parms[static_cast<size_t>(n)];
-      plain = plain && parm.HasNoSuffix();
-      size += parm.Value->ValueRef->size();
+      const std::string* part = line.Parms[static_cast<size_t>(n)]->Value->ValueRef;
+      parts[static_cast<size_t>(n)] = part;
+      size += part->size();
     }
-    if (plain && size <= MaxValueLength()) {
-      if (char* at = ReserveOutEndLine(size)) {
-        // The parts are read before the line is counted: one may be $BytesOutCount itself.
-        for (int n = 0; n < count; ++n) {
-          const std::string& part = *parms[static_cast<size_t>(n)]->Value->ValueRef;
-          CopyPart(at, part);
-          at += part.size();
-        }
-        CountOutEndLine(size);
-        return;
-      }
+    if (size <= MaxValueLength() &&
+        OutEndInPlace(std::span<const std::string* const>(parts.data(), static_cast<size_t>(count)), size)) {
+      return;
     }
   }
   OutEnd(c.JoinedView());

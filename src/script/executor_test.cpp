@@ -196,6 +196,27 @@ TEST_F(ExecutorTest, DoneEndsTheRecordsMainStep) {
             "a\r\nafter\r\nb\r\nc\r\nafter\r\n");
 }
 
+// An OutEnd line writes what its parts hold on every run, whether they go straight into the
+// output (plain parts) or are joined first (a suffix, more parts than go straight in); a count of
+// the bytes written shows the count before its own line.
+TEST_F(ExecutorTest, OutEndLinesWriteWhatTheirPartsHold) {
+  struct Case {
+    const char* label;
+    const char* script;
+    std::vector<std::string> records;
+    const char* output;
+  } cases[] = {
+      {"plain parts", "X = $Data\r\nOutEnd X '-' $Data\r\n", {"a", "bcd", ""}, "a-a\r\nbcd-bcd\r\n-\r\n"},
+      {"a range", "OutEnd $Data[2 3] '|' $Data\r\n", {"abcd", "wxyz"}, "bc|abcd\r\nxy|wxyz\r\n"},
+      {"nine parts", "OutEnd $Data '1' '2' '3' '4' '5' '6' '7' '8'\r\n", {"a", "b"}, "a12345678\r\nb12345678\r\n"},
+      {"the byte count", "OutEnd 'n=' $BytesOutCount\r\n", {"", "", ""}, "n=0\r\nn=5\r\nn=10\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(Output(c.script, {0}, c.records), c.output);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Conditions
 
