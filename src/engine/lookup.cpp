@@ -70,7 +70,10 @@ int64_t TLuKeys::Assign(std::vector<Entry>& entries, int64_t& earlierIndex) {
     const uint64_t tag = ExactKeyTag(key);
     size_t slot = ExactSlotIndex(tag, key.size());
     while (exactSlots_[slot].Position != 0) slot = (slot + 1) & exactMask_;
-    exactSlots_[slot] = {tag, key.size(), i + 1};  // the keys are unique: no key is there yet
+    const std::string& data = entries_[i].Data.Data;
+    // The keys are unique: no key is there yet.
+    exactSlots_[slot] = {tag, data.data(), data.size(), static_cast<uint32_t>(std::min(key.size(), kLongestSlotLength)),
+                         static_cast<uint32_t>(i + 1)};
     if (!upper_.emplace(entries_[i].UpperKey, i).second) upperUnique_ = false;
     if (!entries_[i].Key.empty()) keyLengths_.push_back(entries_[i].Key.size());
   }

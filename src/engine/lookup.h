@@ -87,15 +87,16 @@ class TLuKeys {
   // The entry equal to key byte for byte, or nullptr. Keys are unique without regard to case,
   // so at most one key matches; this is what a pass through the sorted keys finds, in one probe.
   const Entry* FindExact(std::string_view key) const {
-    const uint64_t tag = ExactKeyTag(key);
-    for (size_t i = ExactSlotIndex(tag, key.size()); ; i = (i + 1) & exactMask_) {
-      const ExactSlot& slot = exactSlots_[i];
-      if (slot.Position == 0) return nullptr;
-      if (slot.Tag == tag && slot.Length == key.size() &&
-          (key.size() <= 8 || SameBytes(entries_[slot.Position - 1].Key, key))) {
-        return &entries_[slot.Position - 1];
-      }
-    }
+    const ExactSlot* slot = FindExactSlot(key);
+    return slot != nullptr ? &entries_[slot->Position - 1] : nullptr;
+  }
+  // The data of the entry that FindExact finds, read from the index alone: a Lookup per record
+  // then touches one slot and the data, not the entry with its four texts.
+  bool FindExactData(std::string_view key, std::string_view& data) const {
+    const ExactSlot* slot = FindExactSlot(key);
+    if (slot == nullptr) return false;
+    data = std::string_view(slot->Data, slot->DataLength);
+    return true;
   }
 
   // The positions in Entries(), from `from` on and in ascending order, of the keys that occur in
@@ -111,13 +112,29 @@ class TLuKeys {
   int64_t Assign(std::vector<Entry>& entries, int64_t& earlierIndex);
 
  private:
-  // A slot of the exact index: a key's tag and length, and its position in entries_ plus one
-  // (0: an empty slot).
+  // A slot of the exact index: a key's tag and length, the entry's data, and the entry's position
+  // in entries_ plus one (0: an empty slot); 32 bytes. A key length of 2^32 - 1 stands for that
+  // length or more, which no searched text (a value) reaches. Data views the entry's text, which
+  // stays where it is while the table holds its entries.
   struct ExactSlot {
     uint64_t Tag = 0;
-    size_t Length = 0;
-    size_t Position = 0;
+    const char* Data = nullptr;
+    size_t DataLength = 0;
+    uint32_t Length = 0;
+    uint32_t Position = 0;
   };
+  static constexpr size_t kLongestSlotLength = UINT32_MAX;
+  const ExactSlot* FindExactSlot(std::string_view key) const {
+    const uint64_t tag = ExactKeyTag(key);
+    for (size_t i = ExactSlotIndex(tag, key.size()); ; i = (i + 1) & exactMask_) {
+      const ExactSlot& slot = exactSlots_[i];
+      if (slot.Position == 0) return nullptr;
+      if (slot.Tag == tag && slot.Length == key.size() &&
+          (key.size() <= 8 || SameBytes(entries_[slot.Position - 1].Key, key))) {
+        return &slot;
+      }
+    }
+  }
   // The first slot to look at for a key: the top bits of a multiple of its tag, which every bit
   // of the tag reaches.
   size_t ExactSlotIndex(uint64_t tag, size_t length) const {
@@ -226,14 +243,23 @@ inline void EnterLookupCommand(uint8_t code) {
 // LookupByControl. key may view result's own text.
 inline bool LookupInTable(std::string& result, std::string_view key, const TLuKeys& table, char control) {
   EnterLookupCommand(kCmdLookup);
-  const TLuKeys::Entry* entry = nullptr;
   // key is searched before result changes. An empty key finds nothing.
-  if (!key.empty()) entry = control == 'G' ? table.FindIgnoreCase(key) : table.FindExact(key);
-  if (entry == nullptr) {
+  std::string_view data;
+  bool found = false;
+  if (!key.empty()) {
+    if (control == 'G') {
+      const TLuKeys::Entry* entry = table.FindIgnoreCase(key);
+      found = entry != nullptr;
+      if (found) data = entry->Data.Data;
+    } else {
+      found = table.FindExactData(key, data);
+    }
+  }
+  if (!found) {
     result.clear();
     return false;
   }
-  result = entry->Data.Data;
+  result.assign(data);
   return true;
 }
 
