@@ -259,7 +259,10 @@ inline bool LookupInTable(std::string& result, std::string_view key, const TLuKe
     result.clear();
     return false;
   }
-  result.assign(data);
+  // Cleared and appended: data never lies inside result, so the overlap checks of assign are
+  // not needed.
+  result.clear();
+  result.append(data);
   return true;
 }
 

@@ -441,8 +441,14 @@ inline void AssignPiece(std::string& piece, const char* from, size_t n) {
     piece.assign(from, n);
     return;
   }
-  piece.resize(n);
-  CopyShortBytes(piece.data(), std::string_view(from, n));
+  if (n <= piece.size()) {
+    piece.resize(n);
+    CopyShortBytes(piece.data(), std::string_view(from, n));
+    return;
+  }
+  // Growing within the storage: an append copies without first filling the new bytes.
+  piece.clear();
+  piece.append(from, n);
 }
 
 // Parse in the memo's Simple shape, as the steps of RunParseCore would take it: the source's
