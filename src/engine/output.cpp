@@ -194,7 +194,10 @@ int OpenTemporary(File& file, const std::optional<FileInfo>& existing) {
   const std::string temporary = TemporaryOutputName(Writer.finalName);
   if (int code = file.Open(temporary, File::Mode::kCreate)) return code;
   int code = file.TryLock();
-  if (code == 0) code = file.Truncate();
+  // Only a leftover with content is truncated: on ext4 a truncation to zero makes the close start
+  // writing the whole new output to the disk and wait for it (the safeguard for files replaced
+  // by truncating them), which the rename of a fresh temporary file does not need.
+  if (code == 0 && file.Size().value_or(1) != 0) code = file.Truncate();
   if (code == 0 && existing) CopyOwnerAndMode(*existing, temporary);
   if (code != 0) {
     file.Close();
