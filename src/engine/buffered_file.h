@@ -1,7 +1,6 @@
 // A file written through a memory buffer: the output file and the processing log.
 #pragma once
 
-#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -9,38 +8,6 @@
 #include "platform/files.h"
 
 namespace loom {
-
-// Copies the bytes of part to `to`. Parts of output lines are mostly a few bytes long: those are
-// copied by overlapping words (never reading or writing past either end) rather than by a call.
-inline void CopyShortBytes(char* to, std::string_view part) {
-  const size_t n = part.size();
-  const char* from = part.data();
-  if (n > 16) {
-    std::memcpy(to, from, n);
-  } else if (n >= 8) {
-    uint64_t head;
-    uint64_t tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + n - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + n - 8, &tail, 8);
-  } else if (n >= 4) {
-    uint32_t head;
-    uint32_t tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + n - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + n - 4, &tail, 4);
-  } else {
-    // Up to three bytes: a pair at the start, and the last byte when the count is odd.
-    if (n & 2) {
-      uint16_t pair;
-      std::memcpy(&pair, from, 2);
-      std::memcpy(to, &pair, 2);
-    }
-    if (n & 1) to[n - 1] = from[n - 1];
-  }
-}
 
 // Owns one open file and collects writes in a buffer that goes to the file when it is full, on
 // Flush and on Close. Each call that writes returns 0 or the IoErrorText code of the failed

@@ -6,7 +6,6 @@
 
 #include "common/numbers.h"
 #include "common/text.h"
-#include "engine/buffered_file.h"
 #include "engine/command_table.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"

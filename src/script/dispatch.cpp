@@ -11,7 +11,6 @@
 #include "common/text.h"
 #include "engine/arithmetic.h"
 #include "engine/binary.h"
-#include "engine/buffered_file.h"
 #include "engine/compare.h"
 #include "engine/datetime.h"
 #include "engine/engine_state.h"
