@@ -179,10 +179,10 @@ void RunSteps(TaskFrontEnd& frontEnd) {
       });
       RunStepGuarded([&] {
         EngineState.StepName = "Main";
-        MainStep main;
+        MainStep mainStep;
         while (ReadNextRecord()) {
           try {
-            main.Run();
+            mainStep.Run();
           } catch (const ENextRecord&) {
           }
         }
